@@ -1,0 +1,3 @@
+#include "Transport.h"
+
+// The signals of the transport seam are generated from its header.

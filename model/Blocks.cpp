@@ -1,0 +1,48 @@
+#include "Blocks.h"
+
+#include <QByteArray>
+#include <QMutexLocker>
+
+namespace vqd {
+
+int ByteView::u8(int offset) const
+{
+    QMutexLocker locker(m_lock);
+    return m_data[offset];
+}
+
+int ByteView::u16(int offset) const
+{
+    QMutexLocker locker(m_lock);
+    return m_data[offset] | (m_data[offset + 1] << 8);
+}
+
+void ByteView::setU8(int offset, int value) const
+{
+    QMutexLocker locker(m_lock);
+    m_data[offset] = quint8(value);
+}
+
+void ByteView::setU16(int offset, int value) const
+{
+    QMutexLocker locker(m_lock);
+    m_data[offset] = quint8(value & 0xFF);
+    m_data[offset + 1] = quint8((value >> 8) & 0xFF);
+}
+
+void OutputBlock::setBand(int band, int hz, int gainCode, int widthCode) const
+{
+    QMutexLocker locker(m_lock);
+    setBandFrequency(band, hz);
+    setBandGain(band, gainCode);
+    setBandWidth(band, widthCode);
+}
+
+QByteArray SystemRecord::serialNumber() const
+{
+    QMutexLocker locker(m_lock);
+    const char* text = reinterpret_cast<const char*>(m_data + sys::SerialNumber);
+    return QByteArray(text, int(qstrnlen(text, sys::SerialNumberLength)));
+}
+
+} // namespace vqd

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the tuner needs (only the missing ones), then
+# configures and builds it in build/. Sourced by ./run and ./test.
+set -euo pipefail
+
+VQD_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qtbase5-dev qttools5-dev-tools libqt5svg5-dev
+  libhidapi-dev libudev-dev
+  umockdev libumockdev-dev gir1.2-umockdev-1.0
+  libbenchmark-dev
+  fonts-noto-cjk xvfb xauth
+)
+
+vqd_install_missing() {
+  local missing=()
+  for p in "${VQD_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+vqd_build() {
+  local top
+  top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE="${VQD_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+  cmake --build "$top/build" -j"$(nproc)"
+}
