@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QString>
+
 #include <array>
 
 // Meaning of the integer codes stored in the parameter image, the fixed tables
 // they index, and the quantisation rules every editor applies. All pure.
 namespace vqd {
+class OutputBlock;
+
 namespace scales {
 
 constexpr int FrequencyCount = 241;
@@ -22,11 +26,17 @@ constexpr int FlatGainCode = 600;
 constexpr int MinEqGainCode = 480;
 constexpr int MaxEqGainCode = 720;
 constexpr int MaxBandwidthCode = 295;
-constexpr int MaxDelay = 960; // samples at 48 kHz = 20 ms
+constexpr int MaxDelay = 960;        // samples at 48 kHz = 20 ms
 constexpr int TemperatureValue = 75; // degrees Celsius + 50; fixed at 25 degrees
 
-inline double gainCodeToDb(int code) { return (code - 600) / 10.0; }
-inline double bandwidthCodeToOctaves(int code) { return 0.05 + 0.01 * code; }
+inline double gainCodeToDb(int code)
+{
+    return (code - 600) / 10.0;
+}
+inline double bandwidthCodeToOctaves(int code)
+{
+    return 0.05 + 0.01 * code;
+}
 int octavesToBandwidthCode(double octaves);
 double bandwidthCodeToQ(int code);
 int qToBandwidthCode(double q);
@@ -48,6 +58,32 @@ int quantiseGain(int code, int step);
 // Speed of sound in m/s for the fixed temperature value.
 double speedOfSound(double base = 331.0);
 
-enum class DelayUnit { Milliseconds, Centimetres, Inches };
+enum class DelayUnit
+{
+    Milliseconds,
+    Centimetres,
+    Inches
+};
+
+// Typed text of a number box as a number: every character other than
+// "0123456789.-" is dropped and the rest read as a decimal; 0 when it does
+// not parse.
+double typedNumber(const QString& text);
+
+// Milliseconds of a delay code; the box maximum reads as exactly 20 ms.
+double delayMilliseconds(int code, int maximum = MaxDelay);
+// The text a delay box shows: milliseconds with three decimals, centimetres
+// and inches as whole numbers.
+QString delayToText(int code, DelayUnit unit, int maximum = MaxDelay);
+// Typed text of a delay box back to a code, 0..maximum.
+int textToDelay(const QString& text, DelayUnit unit, int maximum = MaxDelay);
+int valueToDelay(double value, DelayUnit unit, int maximum = MaxDelay);
+// The delay of a channel in a unit, for the delay page's labels. A unit value
+// outside the enumeration gives 0.
+double delayInUnit(int code, DelayUnit unit);
+
+// An output's EQ is flat when every band gain is 0 dB. Works on any copy
+// (working copy or bypass memory).
+bool isFlatEq(const OutputBlock& block);
 } // namespace scales
 } // namespace vqd
