@@ -1,0 +1,16 @@
+#pragma once
+
+namespace vqd {
+
+// Misbehaviour a simulated processor can be told to show. Request numbers count
+// every request frame taken, from 1; 0 switches a fault off.
+struct SimFaults
+{
+    int latencyMs = 0;    // pause before each reply
+    int silentAfter = 0;  // answers the first N requests, then nothing at all
+    int rejectEvery = 0;  // every N-th request is answered with kind 0x52 and has no effect
+    int garbageEvery = 0; // every N-th reply is preceded by a frame with a wrong check byte
+    int unplugAfter = 0;  // disappears once the N-th request has been answered
+};
+
+} // namespace vqd
