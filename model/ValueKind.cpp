@@ -161,7 +161,9 @@ int ValueKind::codeFromText(const QString& text, const QString& off) const
     case EqGain:
         return int(x * m_scale + m_offset + 0.5);
     case ChannelGain:
-        return int((x + m_offset) * m_scale);
+        // The tiny bias keeps a shown value from reading back one code low:
+        // (-59.7 + 60) * 10 is 2.9999999999999716 in binary floating point.
+        return int((x + m_offset) * m_scale + 1e-9);
     case DelayMilliseconds:
     case DelayCentimetres:
     case DelayInches:

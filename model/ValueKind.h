@@ -56,7 +56,9 @@ public:
 
     // The text shown for a code. Codes outside the range are formatted too
     // (Q and frequency lookups clamp to their tables); reporting them is the
-    // caller's part (see outOfRange()).
+    // caller's part (see outOfRange()). A box that shows "关闭" at its minimum
+    // (the noise gate) does so with its own special-value text; only the
+    // slope kind shows "关闭" by itself (for code 8).
     QString text(int code) const;
 
     // Turns typed text into a code. Every character other than "0123456789.-"

@@ -15,6 +15,8 @@ private slots:
     void offTextOnlyForKindsThatKnowIt_data();
     void offTextOnlyForKindsThatKnowIt();
     void callerTranslatedOffText();
+    void shownTextReadsBack_data();
+    void shownTextReadsBack();
     void stepping_data();
     void stepping();
     void outOfRangeReport_data();
@@ -147,6 +149,24 @@ void TestValueKind::callerTranslatedOffText()
     QCOMPARE(slope.codeFromText(QStringLiteral("Off"), QStringLiteral("Off")), 0);
     // Only the whole text matches.
     QCOMPARE(slope.codeFromText(QStringLiteral("Off -12"), QStringLiteral("Off")), 1);
+}
+
+void TestValueKind::shownTextReadsBack_data()
+{
+    QTest::addColumn<int>("kind");
+    // Centimetres and inches are coarser than a sample, so they cannot read back exactly.
+    for (int kind : {0, 1, 2, 3, 4, 7, 8, 9, 11, 13, 14, 15, 16, 17, 18, 19})
+        QTest::addRow("kind %d", kind) << kind;
+}
+
+// Leaving a box without typing re-applies its text: that must never move the value.
+void TestValueKind::shownTextReadsBack()
+{
+    QFETCH(int, kind);
+    const ValueKind k(kind);
+    const int step = kind == ValueKind::SubwooferLevel ? 40 : 1;
+    for (int code = k.minimum(); code <= k.maximum(); code += step)
+        QVERIFY2(k.codeFromText(k.text(code)) == code, qPrintable(k.text(code)));
 }
 
 void TestValueKind::stepping_data()
