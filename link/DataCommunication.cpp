@@ -1,0 +1,259 @@
+#include "DataCommunication.h"
+
+#include "BufDataProce.h"
+#include "LinkState.h"
+#include "ParameterImage.h"
+#include "PendingOperations.h"
+#include "RequestBuilder.h"
+#include "RequestQueue.h"
+#include "Transport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+namespace vqd {
+
+namespace {
+// The processor answers every request within 5 s; a cycle that takes longer means the link is gone.
+constexpr qint64 CycleLimitMs = 5000;
+constexpr int ReadWaitMs = 5000;
+constexpr int WriteWaitMs = 20;
+// The pause at the end of every cycle, which the processor's firmware relies on.
+constexpr unsigned long CyclePauseMs = 5;
+constexpr unsigned long EmptyReportPauseMs = 10;
+constexpr unsigned long IdlePauseMs = 5;
+
+constexpr int VersionId = 4;
+constexpr int StatusId = 3;
+constexpr int NameId = 0;
+constexpr int DeviceInfoId = 18;
+constexpr int ConnectSystemIds[] = {2, 5, 6, 7, 52, 8, DeviceInfoId};
+} // namespace
+
+DataCommunication::DataCommunication(ParameterImage& image, PendingOperations& pending, LinkState& state,
+                                     RequestQueue& queue, QObject* parent)
+    : QThread(parent), m_image(image), m_pending(pending), m_state(state), m_queue(queue),
+      m_relay(new BufDataProce(image, pending)), m_replies(image)
+{
+    // The poll waits until the slot has queued what it asked for. Otherwise the
+    // next poll, a few milliseconds later, could ask for the next changed record
+    // before the slot had queued the first one and raised its follow-ups (the
+    // name write after a sound edit), and requests would leave out of order.
+    const auto blocking = Qt::BlockingQueuedConnection;
+    connect(m_relay, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID, blocking);
+    connect(m_relay, &BufDataProce::delPGGroup, this, &DataCommunication::DelPGGroupID, blocking);
+    connect(m_relay, &BufDataProce::sendMusicData, this, &DataCommunication::SendMusicDataID, blocking);
+    connect(m_relay, &BufDataProce::sendOutputData, this, &DataCommunication::SendOutDataID, blocking);
+    connect(m_relay, &BufDataProce::sendPresetFile, this, &DataCommunication::DownPresetFile, blocking);
+    connect(m_relay, &BufDataProce::getAllUserProgrom, this, &DataCommunication::GetAllUserProgroms,
+            blocking);
+    connect(m_relay, &BufDataProce::setDownMCUPreset, this,
+            static_cast<void (DataCommunication::*)()>(&DataCommunication::DownMCUPreset), blocking);
+    connect(m_relay, &BufDataProce::setUpMCUPreset, this, &DataCommunication::UpMCUPreset, blocking);
+
+    // markCustom() runs in this object's slots; the new name follows through the name-send flag.
+    connect(&m_image, &ParameterImage::nameSendRequested, this, [this] { m_pending.nameSend = true; });
+}
+
+DataCommunication::~DataCommunication()
+{
+    requestInterruption();
+    quit();
+    // A poll may be waiting for this object's slot; dropping the call releases it.
+    while (!wait(10))
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    delete m_relay;
+}
+
+void DataCommunication::queueRead(int cls, int id, int dataId, int group, int progress)
+{
+    m_queue.append(request::read(cls, id, dataId, group), progress);
+}
+
+void DataCommunication::queueWrite(int cls, int id, int dataId, int group, bool wholeBlock, int progress)
+{
+    m_queue.append(request::write(m_image, cls, id, dataId, group, wholeBlock), progress);
+}
+
+void DataCommunication::stop()
+{
+    m_queue.clear();
+    m_stop = true;
+    requestInterruption();
+    quit();
+}
+
+void DataCommunication::run()
+{
+    while (!isInterruptionRequested()) {
+        if (m_state.isConnected() && !m_stop && !m_failed) {
+            QMutexLocker locker(&m_linkMutex);
+            if (m_state.upgradeMode()) {
+                // Firmware upgrade cycles run here once they exist; until then an
+                // upgrade-mode link does no I/O.
+                QThread::msleep(IdlePauseMs);
+            } else {
+                linkCycle();
+            }
+        } else {
+            QThread::msleep(IdlePauseMs);
+        }
+        // Lets a thread that waits for the link mutex in between cycles.
+        m_linkMutex.lock();
+        m_linkMutex.unlock();
+    }
+}
+
+void DataCommunication::linkCycle()
+{
+    QElapsedTimer clock;
+    clock.start();
+    int progress = 0;
+    if (m_state.isLinkOpen() && writeHead(progress))
+        readReply(clock.elapsed(), progress);
+    QThread::msleep(CyclePauseMs);
+}
+
+// True when a frame went out and a reply is to be read.
+bool DataCommunication::writeHead(int& progress)
+{
+    QByteArray head;
+    if (!m_queue.head(head, progress)) {
+        m_relay->poll();
+        return false;
+    }
+    m_relay->loadFrame(head);
+    Transport& transport = m_state.transport();
+    frame::Report report;
+    while (m_relay->nextReport(report)) {
+        if (transport.writeReport(report, WriteWaitMs) != IoResult::Done || !m_state.isLinkOpen()) {
+            linkLost();
+            return false;
+        }
+    }
+    return true;
+}
+
+void DataCommunication::readReply(qint64 cycleStartMs, int progress)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Transport& transport = m_state.transport();
+    frame::Report report;
+    for (;;) {
+        if (transport.readReport(report, ReadWaitMs) != IoResult::Done) {
+            linkLost();
+            return;
+        }
+        if (std::all_of(report.begin(), report.end(), [](quint8 b) { return b == 0; }))
+            QThread::msleep(EmptyReportPauseMs);
+        if (m_receiver.feed(report) == frame::Receiver::Step::Taken && takeFrame(progress))
+            return;
+        if (cycleStartMs + clock.elapsed() > CycleLimitMs) {
+            linkLost();
+            return;
+        }
+        if (m_stop)
+            return;
+    }
+}
+
+// Handles a frame that passed its checks; true when the read step is over.
+bool DataCommunication::takeFrame(int progress)
+{
+    if (progress > 0)
+        emit submitPersent(progress);
+    const frame::Header& header = m_receiver.header();
+    switch (header.kind) {
+    case frame::Acknowledge:
+        m_queue.removeHead();
+        return true;
+    case frame::DataReply: {
+        if (header.cls != frame::SystemClass && header.cls != frame::OutputClass &&
+            header.cls != frame::MusicClass)
+            return true; // left at the head: sent again next cycle
+        const ReplyHandler::Event event = m_replies.handle(header, m_receiver.payload());
+        m_queue.removeHead();
+        dispatch(event);
+        return true;
+    }
+    case frame::NotAccepted:
+        // Not an answer: keep waiting for one until the cycle's time runs out.
+        return false;
+    default:
+        return true;
+    }
+}
+
+void DataCommunication::dispatch(ReplyHandler::Event event)
+{
+    switch (event) {
+    case ReplyHandler::Event::None:
+        break;
+    case ReplyHandler::Event::SystemRead:
+        emit readSysDataOver();
+        break;
+    case ReplyHandler::Event::StatusRead:
+        emit reLampDataOver();
+        break;
+    case ReplyHandler::Event::Group0Read:
+        emit reDataOver();
+        break;
+    case ReplyHandler::Event::AllSlotsRead:
+        emit readOutAllData();
+        break;
+    case ReplyHandler::Event::VersionAccepted:
+        m_state.setVersionText(m_replies.version());
+        queueConnectReads();
+        emit showProcessBar();
+        break;
+    case ReplyHandler::Event::VersionRejected:
+        m_state.setVersionText(QString());
+        linkLost();
+        break;
+    }
+}
+
+void DataCommunication::queueConnectReads()
+{
+    m_requestCounter = 0;
+    for (int id : ConnectSystemIds)
+        queueRead(frame::SystemClass, id, 0, 0, nextProgress());
+    for (int group = 0; group < layout::GroupCount; ++group)
+        queueRead(frame::SystemClass, NameId, 0, group, nextProgress());
+    for (int channel = 0; channel < layout::OutputCount; ++channel)
+        queueRead(frame::OutputClass, channel, frame::WholeBlock, 0, nextProgress());
+}
+
+void DataCommunication::linkLost()
+{
+    if (m_stop || m_failed.exchange(true))
+        return;
+    emit USB_Closed();
+}
+
+void DataCommunication::SendSYSID(int mID)
+{
+    if (mID == StatusId)
+        queueRead(frame::SystemClass, StatusId, 0, 0);
+    else
+        queueWrite(frame::SystemClass, mID, 0, 0, false);
+}
+
+void DataCommunication::SendOutDataID(int nChannelID, int nDataID)
+{
+    queueWrite(frame::OutputClass, nChannelID, nDataID, 0, false);
+    if (m_pending.programModified.exchange(false))
+        m_image.markCustom();
+}
+
+void DataCommunication::SendMusicDataID(int nChannelID, int nDataID)
+{
+    queueWrite(frame::MusicClass, nChannelID, nDataID, 0, false);
+    if (m_pending.programModified.exchange(false))
+        m_image.markCustom();
+}
+
+} // namespace vqd

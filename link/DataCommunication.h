@@ -1,0 +1,103 @@
+#pragma once
+
+#include "FrameCodec.h"
+#include "ReplyHandler.h"
+
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
+
+namespace vqd {
+
+class BufDataProce;
+class LinkState;
+class ParameterImage;
+class RequestQueue;
+struct PendingOperations;
+
+// The communication thread. It repeats one link cycle at a time: write the
+// request at the head of the queue, then read reports until one reply frame is
+// taken, with 5 s for the whole cycle. With the queue empty it polls the relay
+// instead, which asks for the next changed record or a status read.
+//
+// The object lives on the GUI thread: its slots build requests and queue them
+// there, and the relay's signals reach them queued through the GUI event loop.
+// Everything in run() happens on the thread itself.
+class DataCommunication : public QThread
+{
+    Q_OBJECT
+public:
+    DataCommunication(ParameterImage& image, PendingOperations& pending, LinkState& state,
+                      RequestQueue& queue, QObject* parent = nullptr);
+    ~DataCommunication() override;
+
+    BufDataProce* relay() const { return m_relay; }
+    // The last progress value handed out; the progress overlay's maximum after a batch.
+    int requestCounter() const { return m_requestCounter; }
+
+    // Request builders: each builds a frame from the image and appends it with its progress value.
+    void queueRead(int cls, int id, int dataId, int group, int progress = 0);
+    void queueWrite(int cls, int id, int dataId, int group, bool wholeBlock, int progress = 0);
+
+    // Empties the queue, sets the stop flag and asks the thread to end. Does not wait.
+    void stop();
+    bool isStopped() const { return m_stop; }
+
+signals:
+    void USB_Closed();
+    void showProcessBar();
+    void submitPersent(int value);
+    void readSysDataOver();
+    void readOutDataOver();
+    void readOutAllData();
+    void reLampDataOver();
+    void reDataOver();
+    void sendDownPresetFile(bool download);
+    void showHexProcess(const QString& text);
+    void ReOpenUSB();
+    void closeUpDateHex();
+    void updateEffName();
+
+public slots:
+    void SendSYSID(int mID);
+    void SendOutDataID(int nChannelID, int nDataID);
+    void SendMusicDataID(int nChannelID, int nDataID);
+    // Slot batches.
+    void DownPresetFile();
+    void GetAllUserProgroms();
+    void DownMCUPreset(bool nFlag);
+    void DownMCUPreset();
+    void UpMCUPreset();
+    void DelPGGroupID(int mPGID);
+
+protected:
+    void run() override;
+
+private:
+    void linkCycle();
+    bool writeHead(int& progress);
+    void readReply(qint64 cycleStartMs, int progress);
+    bool takeFrame(int progress);
+    void dispatch(ReplyHandler::Event event);
+    void queueConnectReads();
+    void linkLost();
+    void queueMasterOn(bool on);
+    int nextProgress() { return ++m_requestCounter; }
+
+    ParameterImage& m_image;
+    PendingOperations& m_pending;
+    LinkState& m_state;
+    RequestQueue& m_queue;
+    BufDataProce* m_relay;
+    ReplyHandler m_replies;
+    frame::Receiver m_receiver;
+
+    std::atomic<int> m_requestCounter{0};
+    std::atomic<bool> m_stop{false};
+    // Set once the link has been reported lost: no more I/O until the window drops the link.
+    std::atomic<bool> m_failed{false};
+    QMutex m_linkMutex;
+};
+
+} // namespace vqd

@@ -1,0 +1,115 @@
+// The request batches that move presets between the image and the processor's
+// six slots. Each batch is queued whole on the GUI thread and worked off one
+// request per link cycle; its progress values run 1..n in queue order.
+#include "DataCommunication.h"
+
+#include "LinkState.h"
+#include "ParameterImage.h"
+#include "PendingOperations.h"
+#include "RequestQueue.h"
+
+namespace vqd {
+
+namespace {
+using Copy = ParameterImage::Copy;
+constexpr int NameId = 0;
+constexpr int MasterItem = 5;
+constexpr int CurrentPresetItem = 52;
+constexpr int FileSystemItems[] = {2, 5, 6, 7, 52, 8};
+} // namespace
+
+// Master off and on frame a transfer so the processor stays silent meanwhile.
+// Only the shadow copy changes: what the user set stays in the working copy.
+void DataCommunication::queueMasterOn(bool on)
+{
+    {
+        QMutexLocker locker(m_image.mutex());
+        m_image.systemBytes(Copy::Shadow)[sys::MasterOn] = on ? 1 : 0;
+    }
+    queueWrite(frame::SystemClass, MasterItem, 0, 0, false, nextProgress());
+}
+
+void DataCommunication::DownMCUPreset()
+{
+    DownMCUPreset(true);
+}
+
+void DataCommunication::DownMCUPreset(bool nFlag)
+{
+    const int slot = m_state.selectedSlot();
+    m_requestCounter = 0;
+    if (!nFlag)
+        queueMasterOn(false);
+    queueWrite(frame::SystemClass, NameId, 0, slot, false, nextProgress());
+    if (nFlag)
+        queueWrite(frame::SystemClass, NameId, 0, 0, false, nextProgress());
+    for (int channel = 0; channel < layout::OutputCount; ++channel)
+        queueWrite(frame::OutputClass, channel, 0, slot, true, nextProgress());
+    if (!nFlag)
+        queueMasterOn(true);
+    emit showProcessBar();
+    emit updateEffName();
+}
+
+void DataCommunication::UpMCUPreset()
+{
+    const int slot = m_state.selectedSlot();
+    m_requestCounter = 0;
+    if (slot != 0)
+        queueMasterOn(false);
+    // Data id 0, not the whole-block marker: the replies land in the current program.
+    for (int channel = 0; channel < layout::OutputCount; ++channel)
+        queueRead(frame::OutputClass, channel, 0, slot, nextProgress());
+    if (slot != 0) {
+        queueWrite(frame::SystemClass, NameId, 0, 0, false, nextProgress());
+        queueMasterOn(true);
+    }
+    emit showProcessBar();
+    emit updateEffName();
+}
+
+void DataCommunication::DelPGGroupID(int mPGID)
+{
+    queueWrite(frame::SystemClass, NameId, 0, mPGID, false);
+    queueWrite(frame::SystemClass, NameId, 0, 0, false);
+    queueWrite(frame::SystemClass, CurrentPresetItem, 0, 0, false);
+    if (m_image.system().u8(sys::CurrentPreset) == mPGID) {
+        m_pending.programModified = true;
+        if (m_pending.programModified.exchange(false))
+            m_image.markCustom();
+    }
+}
+
+void DataCommunication::GetAllUserProgroms()
+{
+    m_requestCounter = 0;
+    for (int slot = 1; slot <= layout::SlotCount; ++slot)
+        for (int channel = 0; channel < layout::OutputCount; ++channel)
+            queueRead(frame::OutputClass, channel, frame::WholeBlock, slot, nextProgress());
+    emit sendDownPresetFile(false);
+}
+
+void DataCommunication::DownPresetFile()
+{
+    m_requestCounter = 0;
+    queueMasterOn(false);
+    if (m_pending.singlePresetDownload.exchange(false)) {
+        for (int channel = 0; channel < layout::OutputCount; ++channel)
+            queueWrite(frame::OutputClass, channel, 0, 0, true, nextProgress());
+    }
+    if (m_pending.wholeMachineDownload.exchange(false)) {
+        for (int id : FileSystemItems)
+            queueWrite(frame::SystemClass, id, 0, 0, false, nextProgress());
+        for (int channel = 0; channel < layout::OutputCount; ++channel)
+            queueWrite(frame::OutputClass, channel, 0, 0, true, nextProgress());
+        for (int slot = 1; slot <= layout::SlotCount; ++slot) {
+            queueWrite(frame::SystemClass, NameId, 0, slot, false, nextProgress());
+            for (int channel = 0; channel < layout::OutputCount; ++channel)
+                queueWrite(frame::OutputClass, channel, 0, slot, true, nextProgress());
+        }
+    }
+    queueMasterOn(true);
+    emit sendDownPresetFile(true);
+}
+
+} // namespace vqd

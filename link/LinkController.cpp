@@ -1,0 +1,163 @@
+#include "LinkController.h"
+
+#include "DataCommunication.h"
+#include "FrameCodec.h"
+#include "ParameterImage.h"
+#include "Transport.h"
+
+namespace vqd {
+
+namespace {
+// The processor restarts into its loader during these upgrade steps and drops
+// off the bus on purpose.
+constexpr int UpgradeRestartStep = 54;
+constexpr int UpgradeStartStep = 255;
+} // namespace
+
+LinkController::LinkController(ParameterImage& image, PendingOperations& pending, Transport& transport,
+                               QObject* parent)
+    : QObject(parent), m_image(image), m_pending(pending), m_state(transport)
+{
+    m_holdOffTimer.setSingleShot(true);
+    connect(&m_holdOffTimer, &QTimer::timeout, this, [this] { m_holdOff = false; });
+    connect(&transport, &Transport::arrived, this, &LinkController::onDeviceArrived);
+    connect(&transport, &Transport::removed, this, &LinkController::onDeviceRemoved);
+}
+
+LinkController::~LinkController()
+{
+    if (m_thread) {
+        m_thread->stop();
+        m_state.close();
+        delete m_thread; // waits for the thread body to end
+    }
+}
+
+void LinkController::SLOT_AutoConnectUSB()
+{
+    connectDevice(false);
+}
+
+void LinkController::SLOT_LinkUSB_Func(bool mFlag)
+{
+    if (mFlag)
+        connectDevice(true);
+    else
+        SLOT_USB_UnLink(true);
+}
+
+void LinkController::SLOT_USB_UnLink()
+{
+    SLOT_USB_UnLink(true);
+}
+
+void LinkController::SLOT_USB_UnLink(bool mShowDlg)
+{
+    if (!m_state.isConnected())
+        return;
+    if (m_thread && m_thread->isRunning())
+        m_thread->stop();
+    const bool upgrading = m_state.upgradeMode();
+    if (upgrading) {
+        m_state.setUpgradeMode(false);
+        m_state.setUpgradeRunning(false);
+        emit message(tr("固件更新失败"), MessageKind::Warning);
+    }
+    // Closing makes a report read that is still waiting return at once, so the
+    // thread ends without the GUI thread waiting for it.
+    m_state.close();
+    m_thread = nullptr;
+    emit connectedChanged(false);
+    if (!upgrading && mShowDlg)
+        emit message(tr("USB连接已断开"), MessageKind::Warning);
+}
+
+void LinkController::onDeviceArrived(const QString& path)
+{
+    Q_UNUSED(path)
+    if (!m_state.isConnected() && !m_state.upgradeRunning())
+        connectDevice(true);
+}
+
+void LinkController::onDeviceRemoved(const QString& path)
+{
+    if (path.compare(m_state.currentPath(), Qt::CaseInsensitive) != 0 || !m_state.isLinkOpen() ||
+        !m_state.isConnected())
+        return;
+    if (m_state.upgradeMode() && m_state.upgradeStep() == UpgradeRestartStep) {
+        m_state.setLinkOpen(false);
+        return;
+    }
+    if (m_state.upgradeMode() && m_state.upgradeStep() == UpgradeStartStep)
+        return;
+    SLOT_USB_UnLink(true);
+    m_state.setUpgradeMode(false);
+    m_state.setCurrentPath(QString());
+}
+
+bool LinkController::connectDevice(bool showFailure)
+{
+    if (m_state.isConnected())
+        return true;
+    if (!m_state.connect()) {
+        if (showFailure)
+            emit message(tr("未连接设备"), MessageKind::Warning);
+        return false;
+    }
+    startLink();
+    return true;
+}
+
+void LinkController::startLink()
+{
+    m_state.setConnected(true);
+    emit connectedChanged(true);
+
+    auto* thread = new DataCommunication(m_image, m_pending, m_state, m_queue);
+    m_thread = thread;
+    connect(thread, &DataCommunication::USB_Closed, this,
+            static_cast<void (LinkController::*)()>(&LinkController::SLOT_USB_UnLink));
+    connect(thread, &DataCommunication::reLampDataOver, this, &LinkController::mirrorStatus);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    emit threadCreated(thread);
+
+    // The version read goes out first, before change detection can run against
+    // a shadow copy that does not yet hold the processor's values.
+    m_queue.clear();
+    thread->queueRead(frame::SystemClass, 4, 0, 0);
+    thread->start(QThread::InheritPriority);
+}
+
+void LinkController::holdOffMirroring(int ms)
+{
+    m_holdOff = true;
+    m_holdOffTimer.start(ms);
+}
+
+void LinkController::mirrorStatus()
+{
+    emit temperatureChanged(m_image.status(status::Temperature));
+    if (m_holdOff)
+        return;
+    bool changed = false;
+    {
+        QMutexLocker locker(m_image.mutex());
+        quint8* working = m_image.systemBytes(ParameterImage::Copy::Working);
+        quint8* shadow = m_image.systemBytes(ParameterImage::Copy::Shadow);
+        // Into both copies, so that a value the processor reports is not sent back to it.
+        const auto mirror = [&](int offset, int value) {
+            if (working[offset] == quint8(value))
+                return;
+            working[offset] = shadow[offset] = quint8(value);
+            changed = true;
+        };
+        mirror(sys::MainSource, m_image.status(status::MainSource));
+        mirror(sys::MixSource, m_image.status(status::MixSource));
+        mirror(sys::MasterGain, m_image.status(status::MasterGainLow));
+        mirror(sys::MasterGain + 1, m_image.status(status::MasterGainHigh));
+        mirror(sys::MasterOn, m_image.status(status::MasterOn));
+    }
+    emit statusMirrored(changed);
+}
+
+} // namespace vqd

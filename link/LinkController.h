@@ -1,0 +1,80 @@
+#pragma once
+
+#include "LinkState.h"
+#include "RequestQueue.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+namespace vqd {
+
+class DataCommunication;
+class ParameterImage;
+class Transport;
+struct PendingOperations;
+
+// What the main window does with the link, without the window: connecting
+// (silently at start-up, from the link button, on device arrival), starting
+// the communication thread, dropping the link on loss, removal or request, and
+// mirroring each status reply into the image. The window shows only what this
+// reports through its signals.
+class LinkController : public QObject
+{
+    Q_OBJECT
+public:
+    enum class MessageKind
+    {
+        Information,
+        Warning
+    };
+
+    LinkController(ParameterImage& image, PendingOperations& pending, Transport& transport,
+                   QObject* parent = nullptr);
+    ~LinkController() override;
+
+    LinkState& state() { return m_state; }
+    RequestQueue& queue() { return m_queue; }
+    // The running communication thread, or null while not connected.
+    DataCommunication* thread() const { return m_thread; }
+    bool isConnected() const { return m_state.isConnected(); }
+
+    // Keeps a status reply that predates an edit from undoing it.
+    void holdOffMirroring(int ms);
+    bool mirroringHeldOff() const { return m_holdOff; }
+
+    static constexpr int MessageMs = 2200;
+
+public slots:
+    void SLOT_AutoConnectUSB();
+    void SLOT_LinkUSB_Func(bool mFlag);
+    void SLOT_USB_UnLink(bool mShowDlg);
+    void SLOT_USB_UnLink();
+    void onDeviceArrived(const QString& path);
+    void onDeviceRemoved(const QString& path);
+
+signals:
+    // A message for the message box (translated source text, closes after MessageMs).
+    void message(const QString& text, vqd::LinkController::MessageKind kind);
+    void connectedChanged(bool connected);
+    // Emitted before the thread starts, so the window can connect its own slots to it.
+    void threadCreated(vqd::DataCommunication* thread);
+    // A status reply was mirrored; `changed` when a system value was rewritten.
+    void statusMirrored(bool changed);
+    void temperatureChanged(int level);
+
+private:
+    bool connectDevice(bool showFailure);
+    void startLink();
+    void mirrorStatus();
+
+    ParameterImage& m_image;
+    PendingOperations& m_pending;
+    LinkState m_state;
+    RequestQueue m_queue;
+    QPointer<DataCommunication> m_thread;
+    QTimer m_holdOffTimer;
+    bool m_holdOff = false;
+};
+
+} // namespace vqd

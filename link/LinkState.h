@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+namespace vqd {
+
+class Transport;
+
+// The process-wide link state: which device this instance uses, whether it is
+// open and connected, and the device claim that keeps a second running
+// instance off a processor the first one holds. The claim is the path stored
+// under "Path" in the settings store ("NV VQD-R260", "USB"), shared by every
+// instance of the tool on the machine.
+//
+// Enumeration, connect and close run on the GUI thread; the communication
+// thread only reads the flags and uses the transport for its reports.
+class LinkState
+{
+public:
+    explicit LinkState(Transport& transport) : m_transport(transport) {}
+
+    Transport& transport() const { return m_transport; }
+
+    // Refreshes the matching paths; with none at all, the whole settings group
+    // (and so any stale claim) is cleared.
+    bool enumerate();
+    // Whether this instance may take the device: any path but the claimed one.
+    bool acceptPath(const QString& path) const;
+    bool find();
+    bool openCurrentPath();
+    // Finds and opens a device that no other instance holds.
+    bool connect();
+    // Closes the device, clears the connected and link-open flags and releases the claim.
+    bool close();
+    void releaseClaim();
+
+    QString currentPath() const { return m_currentPath; }
+    void setCurrentPath(const QString& path) { m_currentPath = path; }
+    QStringList paths() const { return m_paths; }
+
+    bool isLinkOpen() const { return m_linkOpen; }
+    void setLinkOpen(bool open) { m_linkOpen = open; }
+    bool isConnected() const { return m_connected; }
+    void setConnected(bool connected) { m_connected = connected; }
+
+    // The preset slot (0..6, 0 = the current program) that the slot dialogs
+    // choose before they raise a slot-save or slot-load flag.
+    int selectedSlot() const { return m_selectedSlot; }
+    void setSelectedSlot(int slot) { m_selectedSlot = slot; }
+
+    // Firmware upgrade state; the upgrade steps themselves live elsewhere.
+    bool upgradeMode() const { return m_upgradeMode; }
+    void setUpgradeMode(bool on) { m_upgradeMode = on; }
+    bool upgradeRunning() const { return m_upgradeRunning; }
+    void setUpgradeRunning(bool on) { m_upgradeRunning = on; }
+    int upgradeStep() const { return m_upgradeStep; }
+    void setUpgradeStep(int step) { m_upgradeStep = step; }
+
+    // The processor's version text (at most 11 characters), written by the
+    // communication thread, read by the About box.
+    QString versionText() const;
+    void setVersionText(const QString& text);
+
+    static const char* const SettingsOrganisation;
+    static const char* const SettingsApplication;
+    static const char* const ClaimKey;
+
+private:
+    Transport& m_transport;
+    QString m_currentPath;
+    QStringList m_paths;
+    std::atomic<bool> m_linkOpen{false};
+    std::atomic<bool> m_connected{false};
+    std::atomic<int> m_selectedSlot{0};
+    std::atomic<bool> m_upgradeMode{false};
+    std::atomic<bool> m_upgradeRunning{false};
+    std::atomic<int> m_upgradeStep{0};
+    mutable QMutex m_versionLock;
+    QString m_version;
+};
+
+} // namespace vqd

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "DataCommunication.h"
+#include "FrameCodec.h"
+#include "LinkState.h"
+#include "LoopbackTransport.h"
+#include "ParameterImage.h"
+#include "PendingOperations.h"
+#include "RequestQueue.h"
+
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+// A tool's link (image, flags, queue, thread) wired to a simulated processor
+// in the same process, without the main window.
+namespace linktest {
+
+using namespace vqd;
+using Copy = ParameterImage::Copy;
+
+// The device claim lives in the settings store; each test program keeps its own.
+inline void isolateSettings()
+{
+    static QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings(QString::fromLatin1(LinkState::SettingsOrganisation),
+              QString::fromLatin1(LinkState::SettingsApplication))
+        .clear();
+}
+
+inline bool isStatusRead(const QByteArray& frame)
+{
+    return frame.size() > 9 && quint8(frame[4]) == frame::Read && frame[7] == 9 && frame[8] == 3;
+}
+
+class LinkFixture
+{
+public:
+    ParameterImage image;
+    PendingOperations pending;
+    LoopbackTransport transport;
+    LinkState state{transport};
+    RequestQueue queue;
+    DataCommunication* comm = nullptr;
+
+    LinkFixture() { image.initialise(); }
+    ~LinkFixture() { stopLink(); }
+
+    SimProcessor& sim() { return transport.processor(); }
+
+    // Connects as the main window does and waits for the connect-time reads.
+    bool connectLink()
+    {
+        if (!state.connect())
+            return false;
+        state.setConnected(true);
+        comm = new DataCommunication(image, pending, state, queue);
+        QSignalSpy done(comm, &DataCommunication::reDataOver);
+        queue.clear();
+        comm->queueRead(frame::SystemClass, 4, 0, 0);
+        comm->start();
+        return done.wait(5000);
+    }
+
+    void stopLink()
+    {
+        if (!comm)
+            return;
+        comm->stop();
+        state.close();
+        delete comm;
+        comm = nullptr;
+    }
+
+    // Sets bytes of the working copy under the image lock, so that one poll sees them all.
+    // channel -1: system record; -2: music block; 0..11: output block.
+    void setBytes(int channel, int offset, const QByteArray& bytes)
+    {
+        QMutexLocker locker(image.mutex());
+        quint8* base = channel == -1   ? image.systemBytes()
+                       : channel == -2 ? image.musicBytes()
+                                       : image.outputBytes(channel);
+        std::memcpy(base + offset, bytes.constData(), size_t(bytes.size()));
+    }
+
+    bool imageSettled() const
+    {
+        QMutexLocker locker(image.mutex());
+        return std::memcmp(image.systemBytes(Copy::Working), image.systemBytes(Copy::Shadow), 48) == 0 &&
+               std::memcmp(image.groupBytes(0, Copy::Working) + layout::MusicBlockOffset,
+                           image.groupBytes(0, Copy::Shadow) + layout::MusicBlockOffset,
+                           layout::GroupSize - layout::MusicBlockOffset) == 0;
+    }
+
+    // Idle: nothing differs, nothing pending, and the processor sees status reads again.
+    bool idle()
+    {
+        const QVector<QByteArray> log = sim().requestLog();
+        return log.size() >= 3 && isStatusRead(log.last()) && isStatusRead(log.at(log.size() - 2)) &&
+               !pending.nameSend && !pending.programModified && !pending.presetTransferHold && imageSettled();
+    }
+
+    // A poll may have copied a record to the shadow copy while its request has
+    // not reached the queue yet: idle counts only when it holds across two more
+    // requests.
+    bool waitIdle(int timeoutMs = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int settledAt = -1;
+        while (clock.elapsed() < timeoutMs) {
+            const int count = sim().requestCount();
+            if (settledAt < 0) {
+                if (idle())
+                    settledAt = count;
+            } else if (count >= settledAt + 2) {
+                if (idle())
+                    return true;
+                settledAt = -1;
+            }
+            QTest::qWait(2);
+        }
+        return false;
+    }
+
+    QVector<QByteArray> requestsBesidesStatus()
+    {
+        QVector<QByteArray> frames;
+        for (const QByteArray& f : sim().requestLog())
+            if (!isStatusRead(f))
+                frames.append(f);
+        return frames;
+    }
+};
+
+} // namespace linktest
