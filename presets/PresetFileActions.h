@@ -1,0 +1,74 @@
+#pragma once
+
+#include "PresetDocument.h"
+
+#include <QObject>
+#include <QString>
+
+namespace vqd {
+
+class ParameterImage;
+class PresetFileDialogs;
+class PresetHost;
+struct PendingOperations;
+
+// The four file operations of the preset file button, without its menu. The
+// slots ask the dialogs for a path and hand it to the operations below, which
+// tests call with plain paths. Transfers to the processor are only asked for
+// through the pending-operation flags; the link's relay picks them up.
+class PresetFileActions : public QObject
+{
+    Q_OBJECT
+public:
+    PresetFileActions(ParameterImage& image, PendingOperations& pending, PresetHost& host,
+                      PresetMessageSink* sink, PresetFileDialogs* dialogs, QObject* parent = nullptr);
+
+    PresetDocument& document() { return m_document; }
+
+    // Where the next file dialog opens: the remembered folder, or "/" when it
+    // is empty or no longer exists.
+    QString dialogDirectory();
+    QString presetDirectory() const { return m_presetDirectory; }
+    QString pendingWholeMachineFile() const { return m_pendingWholeMachineFile; }
+
+    bool openSinglePreset(const QString& path);
+    bool saveSinglePreset(const QString& path);
+    bool openAllPreset(const QString& path);
+    // Remembers the file and asks the processor for its six slots; the file is
+    // written when the last slot has arrived (SaveAllPresetFile).
+    bool requestSaveAllPreset(const QString& path);
+
+    // While connected, the file's base name becomes the current program's name
+    // (cut to 13 GBK bytes) and is sent to the processor.
+    void setCurrentNameFromFile(const QString& path, bool single);
+
+    static const char* const SettingsOrganisation;
+    static const char* const SettingsApplication;
+    static const char* const PresetPathKey;
+
+public slots:
+    void OnOpenSiglePreset();
+    void OnSaveSiglePreset();
+    void OnOpenAllPreset();
+    void OnSaveAllPreset();
+    bool SaveAllPresetFile();
+
+signals:
+    void updateEffName();
+
+private:
+    void rememberDirectory(const QString& file);
+    void afterLoad(const QString& path, bool single);
+    void show(PresetMessage id);
+
+    ParameterImage& m_image;
+    PendingOperations& m_pending;
+    PresetHost& m_host;
+    PresetMessageSink* m_sink;
+    PresetFileDialogs* m_dialogs;
+    PresetDocument m_document;
+    QString m_presetDirectory;
+    QString m_pendingWholeMachineFile;
+};
+
+} // namespace vqd

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace vqd {
+
+// The file dialogs, kept apart from the file logic so that the logic runs with
+// plain paths. An empty answer means the dialog was cancelled.
+class PresetFileDialogs
+{
+public:
+    virtual ~PresetFileDialogs() = default;
+    virtual QString openFileName(const QString& caption, const QString& directory, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& directory, const QString& filter) = 0;
+};
+
+} // namespace vqd

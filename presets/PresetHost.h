@@ -1,0 +1,24 @@
+#pragma once
+
+namespace vqd {
+
+// What the preset file code needs from the main window. The window implements
+// it; tests use a recording fake.
+class PresetHost
+{
+public:
+    virtual ~PresetHost() = default;
+
+    // Set while the communication thread runs.
+    virtual bool isConnected() const = 0;
+    virtual bool englishInterface() const = 0;
+    // For ms milliseconds no status reply of the processor is mirrored into the
+    // system record, so a stale reply cannot undo what was just loaded.
+    virtual void holdOffMirroring(int ms) = 0;
+    // The EQ page reset after a load: links and delay groups cleared, output
+    // map lock off, the pages' link highlighting removed.
+    virtual void resetEqPage() = 0;
+    virtual void refreshPages(bool afterFileLoad) = 0;
+};
+
+} // namespace vqd

@@ -1,0 +1,202 @@
+#include "Command.h"
+#include "FactoryPresets.h"
+#include "ParameterImage.h"
+#include "PresetDiff.h"
+#include "PresetDocument.h"
+#include "PresetMessages.h"
+#include "PresetReader.h"
+#include "PresetScrambler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+using namespace vqd;
+
+namespace {
+constexpr int Usage = 2;
+
+bool readFile(const QString& path, QByteArray* bytes, QTextStream& err)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "vqd-tool preset: cannot open " << path << '\n';
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes, QTextStream& err)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        err << "vqd-tool preset: cannot write " << path << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The kind the tuner would open a file as: by its extension, or by what the
+// file says it is when the extension is neither.
+bool expectsSingle(const QString& path, const QJsonObject& root)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("jssh"))
+        return true;
+    if (suffix == QLatin1String("jsah"))
+        return false;
+    return root.value(QLatin1String("fileType")).toString() == QLatin1String("single");
+}
+
+// The English texts of the messages the reader shows, or "unreadable" when it shows none.
+void printRefusal(const PresetReadResult& result, QTextStream& out)
+{
+    if (result.messages.isEmpty())
+        out << "unreadable\n";
+    for (const PresetReadResult::Message& m : result.messages)
+        out << readerText(m.id, true, m.arg) << '\n';
+}
+
+class CollectingSink : public PresetMessageSink
+{
+public:
+    void showPresetMessage(const PresetNotice& notice) override { texts.append(notice.text); }
+    QStringList texts;
+};
+
+int runDump(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QByteArray bytes;
+    if (!readFile(args.at(0), &bytes, err))
+        return 1;
+    QJsonObject root;
+    if (!PresetReader::parse(scrambler::apply(bytes), &root)) {
+        err << "vqd-tool preset: " << args.at(0) << " is not a preset file\n";
+        return 1;
+    }
+    out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return 0;
+}
+
+int runPack(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QByteArray text;
+    if (!readFile(args.at(0), &text, err))
+        return 1;
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
+    if (!doc.isObject()) {
+        out << "unreadable\n";
+        return 1;
+    }
+    const PresetReadResult result =
+        PresetReader::readDocument(doc.object(), expectsSingle(args.at(1), doc.object()));
+    if (!result.ok) {
+        printRefusal(result, out);
+        return 1;
+    }
+    return writeFile(args.at(1), scrambler::apply(doc.toJson(QJsonDocument::Compact)), err) ? 0 : 1;
+}
+
+int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QByteArray bytes;
+    if (!readFile(args.at(0), &bytes, err))
+        return 1;
+    QJsonObject root;
+    if (!PresetReader::parse(scrambler::apply(bytes), &root)) {
+        out << "unreadable\n";
+        return 1;
+    }
+    const bool single = expectsSingle(args.at(0), root);
+    const PresetReadResult result = PresetReader::readDocument(root, single);
+    if (!result.ok) {
+        printRefusal(result, out);
+        return 1;
+    }
+    out << PresetReader::kindName(single) << '\n';
+    return 0;
+}
+
+// Loads a file into a fresh factory image, as the tuner would open it.
+bool load(const QString& path, ParameterImage* image, bool* single, QTextStream& err)
+{
+    QByteArray bytes;
+    if (!readFile(path, &bytes, err))
+        return false;
+    QJsonObject root;
+    image->initialise();
+    CollectingSink sink;
+    PresetDocument document(*image, &sink);
+    document.setEnglish(true);
+    *single = PresetReader::parse(scrambler::apply(bytes), &root) && expectsSingle(path, root);
+    if (document.read(path, *single))
+        return true;
+    err << path << ": "
+        << (sink.texts.isEmpty() ? QStringLiteral("unreadable") : sink.texts.join(QLatin1String("; ")))
+        << '\n';
+    return false;
+}
+
+int runDiff(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    ParameterImage a;
+    ParameterImage b;
+    bool singleA = true;
+    bool singleB = true;
+    if (!load(args.at(0), &a, &singleA, err) || !load(args.at(1), &b, &singleB, err))
+        return Usage;
+    QStringList lines;
+    if (singleA != singleB)
+        lines << QStringLiteral("file type: %1 -> %2")
+                     .arg(PresetReader::kindName(singleA), PresetReader::kindName(singleB));
+    lines << presetDifferences(a, b, !singleA && !singleB);
+    for (const QString& line : lines)
+        out << line << '\n';
+    return lines.isEmpty() ? 0 : 1;
+}
+
+int runFactory(const QStringList& args, QTextStream&, QTextStream& err)
+{
+    const QDir dir(args.at(0));
+    for (int type = 0; type < 3; ++type) {
+        if (!writeFile(dir.filePath(QLatin1String(FactoryPresets::resourceFileName(type))),
+                       FactoryPresets::fileBytes(type), err))
+            return 1;
+    }
+    return 0;
+}
+
+int runPreset(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    out.setCodec("UTF-8");
+    err.setCodec("UTF-8");
+    struct Sub
+    {
+        const char* name;
+        int argc;
+        int (*run)(const QStringList&, QTextStream&, QTextStream&);
+    };
+    const Sub subs[] = {{"dump", 1, &runDump},
+                        {"pack", 2, &runPack},
+                        {"check", 1, &runCheck},
+                        {"diff", 2, &runDiff},
+                        {"factory", 1, &runFactory}};
+    if (!args.isEmpty()) {
+        for (const Sub& s : subs) {
+            if (args.first() == QLatin1String(s.name) && args.size() == s.argc + 1)
+                return s.run(args.mid(1), out, err);
+        }
+    }
+    err << "usage: vqd-tool preset dump FILE | pack JSON OUT | check FILE | diff A B | factory DIR\n";
+    return Usage;
+}
+
+const CommandRegistration reg({"preset", "dump FILE | pack JSON OUT | check FILE | diff A B | factory DIR",
+                               "Preset files: print as JSON, pack JSON into a preset file, check whether the "
+                               "tuner accepts one, list the differences of two in user units, or write the "
+                               "factory presets into DIR.",
+                               &runPreset});
+} // namespace

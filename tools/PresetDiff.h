@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+namespace vqd {
+class ParameterImage;
+}
+
+// What differs between two images loaded from preset files, in user units, one
+// line per field: group 0, and with `wholeMachine` also system bytes 0..39 and
+// the six slots (prefixed "P1 ".."P6 ").
+QStringList presetDifferences(const vqd::ParameterImage& a, const vqd::ParameterImage& b, bool wholeMachine);
