@@ -66,7 +66,6 @@ void LinkController::SLOT_USB_UnLink(bool mShowDlg)
     // Closing makes a report read that is still waiting return at once, so the
     // thread ends without the GUI thread waiting for it.
     m_state.close();
-    m_thread = nullptr;
     emit connectedChanged(false);
     if (!upgrading && mShowDlg)
         emit message(tr("USB连接已断开"), MessageKind::Warning);
