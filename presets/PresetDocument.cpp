@@ -157,6 +157,19 @@ bool PresetDocument::read(const QString& path, bool single)
     return true;
 }
 
+bool PresetDocument::readAsOpened(const QString& path, bool* single)
+{
+    QFile file(path);
+    QJsonObject root;
+    const bool parsed =
+        file.open(QIODevice::ReadOnly) && PresetReader::parse(scrambler::apply(file.readAll()), &root);
+    const bool kind =
+        parsed ? PresetReader::opensAsSingle(path, root) : !path.endsWith(QLatin1String(".jsah"));
+    if (single)
+        *single = kind;
+    return read(path, kind);
+}
+
 void PresetDocument::apply(const PresetReadResult& result)
 {
     {

@@ -25,6 +25,9 @@ public:
     // Shows its own messages. A file that fails anywhere leaves the image and
     // the records as they were.
     bool read(const QString& path, bool single);
+    // Reads a file of either kind, as the tuner would open it (by extension,
+    // else by the kind it names). `single` tells which kind was read.
+    bool readAsOpened(const QString& path, bool* single = nullptr);
 
     // The reader's messages are shown in English when the interface is English.
     void setEnglish(bool english) { m_english = english; }

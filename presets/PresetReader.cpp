@@ -84,6 +84,15 @@ QString PresetReader::kindName(bool single)
     return single ? QStringLiteral("single") : QStringLiteral("complete");
 }
 
+bool PresetReader::opensAsSingle(const QString& path, const QJsonObject& root)
+{
+    if (path.endsWith(QLatin1String(".jssh"), Qt::CaseInsensitive))
+        return true;
+    if (path.endsWith(QLatin1String(".jsah"), Qt::CaseInsensitive))
+        return false;
+    return root.value(QLatin1String("fileType")).toString() == kindName(true);
+}
+
 bool PresetReader::parse(const QByteArray& text, QJsonObject* root)
 {
     QJsonDocument doc = QJsonDocument::fromJson(text);

@@ -55,6 +55,9 @@ public:
     static PresetReadResult readDocument(const QJsonObject& root, bool single);
     // The kind a reader expects: "single" or "complete".
     static QString kindName(bool single);
+    // The kind the tuner opens a file as: by its extension (".jssh", ".jsah"),
+    // or by the kind the document names when the extension is neither.
+    static bool opensAsSingle(const QString& path, const QJsonObject& root);
 };
 
 } // namespace vqd

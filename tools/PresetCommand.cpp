@@ -39,18 +39,6 @@ bool writeFile(const QString& path, const QByteArray& bytes, QTextStream& err)
     return true;
 }
 
-// The kind the tuner would open a file as: by its extension, or by what the
-// file says it is when the extension is neither.
-bool expectsSingle(const QString& path, const QJsonObject& root)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("jssh"))
-        return true;
-    if (suffix == QLatin1String("jsah"))
-        return false;
-    return root.value(QLatin1String("fileType")).toString() == QLatin1String("single");
-}
-
 // The English texts of the messages the reader shows, or "unreadable" when it shows none.
 void printRefusal(const PresetReadResult& result, QTextStream& out)
 {
@@ -92,7 +80,7 @@ int runPack(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     const PresetReadResult result =
-        PresetReader::readDocument(doc.object(), expectsSingle(args.at(1), doc.object()));
+        PresetReader::readDocument(doc.object(), PresetReader::opensAsSingle(args.at(1), doc.object()));
     if (!result.ok) {
         printRefusal(result, out);
         return 1;
@@ -110,7 +98,7 @@ int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
         out << "unreadable\n";
         return 1;
     }
-    const bool single = expectsSingle(args.at(0), root);
+    const bool single = PresetReader::opensAsSingle(args.at(0), root);
     const PresetReadResult result = PresetReader::readDocument(root, single);
     if (!result.ok) {
         printRefusal(result, out);
@@ -123,16 +111,11 @@ int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
 // Loads a file into a fresh factory image, as the tuner would open it.
 bool load(const QString& path, ParameterImage* image, bool* single, QTextStream& err)
 {
-    QByteArray bytes;
-    if (!readFile(path, &bytes, err))
-        return false;
-    QJsonObject root;
     image->initialise();
     CollectingSink sink;
     PresetDocument document(*image, &sink);
     document.setEnglish(true);
-    *single = PresetReader::parse(scrambler::apply(bytes), &root) && expectsSingle(path, root);
-    if (document.read(path, *single))
+    if (document.readAsOpened(path, single))
         return true;
     err << path << ": "
         << (sink.texts.isEmpty() ? QStringLiteral("unreadable") : sink.texts.join(QLatin1String("; ")))

@@ -1,11 +1,24 @@
 #include "Command.h"
 #include "EQFilter.h"
 #include "ParameterImage.h"
+#include "PresetDocument.h"
 
 #include <cmath>
 
 namespace {
-const char* const Usage = "usage: vqd-tool response [--channel N]   (N = 0..11, default 0)\n";
+const char* const Usage =
+    "usage: vqd-tool response [--channel N] [FILE]   (N = 0..11, default 0; FILE a preset file)\n";
+
+// Messages of the preset reader, for the command line.
+class ErrorSink : public vqd::PresetMessageSink
+{
+public:
+    explicit ErrorSink(QTextStream& err) : m_err(err) {}
+    void showPresetMessage(const vqd::PresetNotice& notice) override { m_err << notice.text << '\n'; }
+
+private:
+    QTextStream& m_err;
+};
 
 // One line per grid point: the frequency as the EQ frequency table writes it,
 // then the channel's total response in dB.
@@ -26,23 +39,39 @@ void printResponse(vqd::ParameterImage& image, int channel, QTextStream& out)
 int runResponse(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     int channel = 0;
-    if (!args.isEmpty()) {
+    QStringList rest = args;
+    if (!rest.isEmpty() && rest[0] == QLatin1String("--channel")) {
         bool ok = false;
-        if (args.size() == 2 && args[0] == QLatin1String("--channel"))
-            channel = args[1].toInt(&ok);
+        if (rest.size() >= 2)
+            channel = rest[1].toInt(&ok);
         if (!ok || channel < 0 || channel >= vqd::layout::OutputCount) {
             err << Usage;
             return 2;
         }
+        rest = rest.mid(2);
+    }
+    if (rest.size() > 1 || (rest.size() == 1 && rest[0].startsWith(QLatin1String("--")))) {
+        err << Usage;
+        return 2;
     }
     vqd::ParameterImage image;
     image.initialise();
+    if (!rest.isEmpty()) {
+        // Group 0 of the file, loaded as the tuner opens it.
+        ErrorSink sink(err);
+        vqd::PresetDocument document(image, &sink);
+        document.setEnglish(true);
+        if (!document.readAsOpened(rest[0])) {
+            err << rest[0] << ": not a preset file the tuner accepts\n";
+            return 1;
+        }
+    }
     printResponse(image, channel, out);
     return 0;
 }
 
-const CommandRegistration reg({"response", "[--channel N]",
+const CommandRegistration reg({"response", "[--channel N] [FILE]",
                                "Print the total EQ and crossover response (frequency,dB) of output N of the "
-                               "factory image.",
+                               "factory image, or of group 0 of a preset file.",
                                &runResponse});
 } // namespace

@@ -17,13 +17,27 @@ struct Run
     QString out;
 };
 
-Run tool(const QStringList& args)
+Run vqdTool(const QStringList& args)
 {
     QProcess p;
-    p.start(QStringLiteral(VQD_TOOL), QStringList{"preset"} + args);
+    p.start(QStringLiteral(VQD_TOOL), args);
     p.waitForFinished(30000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput())};
+}
+
+Run tool(const QStringList& args)
+{
+    return vqdTool(QStringList{"preset"} + args);
+}
+
+// The response at 1000 Hz from the output of `vqd-tool response`.
+double responseAt1000(const QString& output)
+{
+    for (const QString& line : output.split('\n'))
+        if (line.startsWith("1000,"))
+            return line.mid(5).toDouble();
+    return qQNaN();
 }
 } // namespace
 
@@ -40,6 +54,7 @@ private slots:
     void diff_data();
     void diff();
     void diffOfUnreadableFile();
+    void responseOfPresetFile();
     void usage();
 
 private:
@@ -193,6 +208,25 @@ void TestPresetCommand::diffOfUnreadableFile()
     const Run r = tool({"diff", path("base.jssh"), path("plain.jssh")});
     QCOMPARE(r.code, 2);
     QVERIFY(r.out.isEmpty());
+}
+
+void TestPresetCommand::responseOfPresetFile()
+{
+    ParameterImage boosted;
+    boosted.initialise();
+    boosted.output(2).setBand(17, 1000, 660, 133);
+    QVERIFY(PresetDocument(boosted).write(path("boost.jssh"), true));
+
+    const Run factory = vqdTool({"response", "--channel", "2"});
+    const Run file = vqdTool({"response", "--channel", "2", path("boost.jssh")});
+    QCOMPARE(factory.code, 0);
+    QCOMPARE(file.code, 0);
+    QVERIFY2(qAbs(responseAt1000(file.out) - responseAt1000(factory.out) - 6.0) < 0.5,
+             qPrintable(file.out.left(200)));
+    // A whole-machine file works too; this one holds the factory image.
+    QCOMPARE(vqdTool({"response", path("base.jsah")}).out, vqdTool({"response"}).out);
+    QCOMPARE(vqdTool({"response", path("plain.jssh")}).code, 1);
+    QCOMPARE(vqdTool({"response", "--channel", "2", "a", "b"}).code, 2);
 }
 
 void TestPresetCommand::usage()
