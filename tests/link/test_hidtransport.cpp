@@ -43,7 +43,7 @@ QString node(int index)
     return QStringLiteral("/dev/hidraw%1").arg(index);
 }
 
-QByteArray randomReport(quint8 seed)
+QByteArray patternReport(quint8 seed)
 {
     // Every byte value turns up, including the ones a terminal would
     // translate, so any mangling on the way shows.
@@ -101,8 +101,7 @@ public:
 
     ~FakeDevice()
     {
-        if (!m_unplugged)
-            umockdev_testbed_detach_ioctl(m_bed, qPrintable(node(m_index)), nullptr);
+        umockdev_testbed_detach_ioctl(m_bed, qPrintable(node(m_index)), nullptr);
         g_object_unref(m_handler);
     }
 
@@ -336,15 +335,15 @@ void TestHidTransport::requestAndReply()
 
     // Two replies queued back to back come out as two reports, in order,
     // with the 64 bytes behind the report id.
-    device.reply(randomReport(1));
-    device.reply(randomReport(2));
+    device.reply(patternReport(1));
+    device.reply(patternReport(2));
     frame::Report in;
     in.fill(0xFF);
     QCOMPARE(transport.readReport(in), IoResult::Done);
     QCOMPARE(in[0], quint8(0));
-    QCOMPARE(payloadOf(in), randomReport(1));
+    QCOMPARE(payloadOf(in), patternReport(1));
     QCOMPARE(transport.readReport(in), IoResult::Done);
-    QCOMPARE(payloadOf(in), randomReport(2));
+    QCOMPARE(payloadOf(in), patternReport(2));
 }
 
 void TestHidTransport::readTimesOutAndStaysUsable()
@@ -356,9 +355,9 @@ void TestHidTransport::readTimesOutAndStaysUsable()
     frame::Report in;
     QCOMPARE(transport.readReport(in, 150), IoResult::TimedOut);
     QVERIFY(transport.isOpen());
-    device.reply(randomReport(7));
+    device.reply(patternReport(7));
     QCOMPARE(transport.readReport(in, 1000), IoResult::Done);
-    QCOMPARE(payloadOf(in), randomReport(7));
+    QCOMPARE(payloadOf(in), patternReport(7));
 }
 
 void TestHidTransport::purgeDropsStaleInput()
@@ -368,16 +367,19 @@ void TestHidTransport::purgeDropsStaleInput()
     QVERIFY(transport.open(device.path()));
 
     // Late replies to an earlier, abandoned request.
-    device.reply(randomReport(3));
-    device.reply(randomReport(4));
-    device.reply(randomReport(5));
+    device.reply(patternReport(3));
+    device.reply(patternReport(4));
+    device.reply(patternReport(5));
+    // The pty passes bytes on through a kernel work queue; purging looks only
+    // at what has arrived.
+    QTest::qWait(100);
     transport.purge();
     frame::Report in;
     QCOMPARE(transport.readReport(in, 100), IoResult::TimedOut);
 
-    device.reply(randomReport(6));
+    device.reply(patternReport(6));
     QCOMPARE(transport.readReport(in, 1000), IoResult::Done);
-    QCOMPARE(payloadOf(in), randomReport(6));
+    QCOMPARE(payloadOf(in), patternReport(6));
 }
 
 void TestHidTransport::slowWriteIsWaitedFor()
@@ -502,7 +504,7 @@ void TestHidTransport::secondInstanceRefused()
     QVERIFY(!second.isOpen());
 
     // The first one still works, and once it lets go the second gets in.
-    device.reply(randomReport(9));
+    device.reply(patternReport(9));
     frame::Report in;
     QCOMPARE(first.readReport(in, 1000), IoResult::Done);
     first.close();
