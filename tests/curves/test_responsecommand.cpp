@@ -96,7 +96,8 @@ void TestResponseCommand::rejectsBadArguments_data()
     QTest::newRow("not a number") << QStringList{"--channel", "one"};
     QTest::newRow("no value") << QStringList{"--channel"};
     QTest::newRow("unknown option") << QStringList{"--chan", "1"};
-    QTest::newRow("extra argument") << QStringList{"--channel", "1", "2"};
+    QTest::newRow("two files") << QStringList{"--channel", "1", "a.jssh", "b.jssh"};
+    QTest::newRow("channel after the file") << QStringList{"a.jssh", "--channel", "1"};
 }
 
 void TestResponseCommand::rejectsBadArguments()
