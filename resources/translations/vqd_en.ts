@@ -1,0 +1,545 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="zh_CN">
+<context>
+    <name>EQFilter</name>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>Gallery</name>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>选项</source>
+        <translation>Option</translation>
+    </message>
+    <message>
+        <source>直通均衡</source>
+        <translation>EQ Bypass</translation>
+    </message>
+    <message>
+        <source>重置均衡</source>
+        <translation>Reset EQ</translation>
+    </message>
+    <message>
+        <source>自定义系统</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>两分频系统</source>
+        <translation>Two-way</translation>
+    </message>
+    <message>
+        <source>三分频系统</source>
+        <translation>Three-way</translation>
+    </message>
+    <message>
+        <source>按钮</source>
+        <translation>Buttons</translation>
+    </message>
+    <message>
+        <source>总音量</source>
+        <translation>Master volume</translation>
+    </message>
+    <message>
+        <source>延时</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>关机延时</source>
+        <translation>Shutdown delay</translation>
+    </message>
+    <message>
+        <source>混音</source>
+        <translation>Mix</translation>
+    </message>
+    <message>
+        <source>衰减</source>
+        <translation>Attenuation</translation>
+    </message>
+    <message>
+        <source>滑块</source>
+        <translation>Sliders</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>斜率</source>
+        <translation>Slope</translation>
+    </message>
+    <message>
+        <source>我的音效</source>
+        <translation>My preset</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+    <message>
+        <source>确定恢复出厂设置？</source>
+        <translation>Are you sure you wan&apos;t to restore the Factory settings?</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>Wrong password</translation>
+    </message>
+    <message>
+        <source>固件更新失败</source>
+        <translation>Firmware update failed</translation>
+    </message>
+    <message>
+        <source>固件更新成功</source>
+        <translation>Firmware update succeeded</translation>
+    </message>
+    <message>
+        <source>USB连接已断开</source>
+        <translation>USB disconnected!</translation>
+    </message>
+    <message>
+        <source>重置系统后会改变功放输出模式，请确认重置系统后的高音扬声器通道与当前系统一致后，增大音量进行聆听，以免烧毁喇叭。</source>
+        <translation>After resetting the system, the output mode of the power amplifier will be changed. Please make sure that the tweeter channel after resetting the system is consistent with the current system, and then increase the volume for listening to avoid burning the speakers.</translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation>Connection failure</translation>
+    </message>
+    <message>
+        <source>确定锁定输出配置?</source>
+        <translation>Are you sure you wan&apos;t to lock the output configuration?</translation>
+    </message>
+</context>
+<context>
+    <name>MCUPreset_Load_Save_Dlg</name>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsMenuBtn</name>
+    <message>
+        <source>固件更新</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>噪声门限</source>
+        <translation>Noise threshold</translation>
+    </message>
+    <message>
+        <source>内置功放</source>
+        <translation>Built-in AMP</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Restore factory settings</translation>
+    </message>
+    <message>
+        <source>关机延时</source>
+        <translation>Shutdown delay</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>PresetDocument</name>
+    <message>
+        <source>音效信息缺失</source>
+        <translation>Missing sound effect information</translation>
+    </message>
+    <message>
+        <source>非整机音效文件</source>
+        <translation>Not All Presets</translation>
+    </message>
+    <message>
+        <source>非单机音效文件</source>
+        <translation>Not PC Preset</translation>
+    </message>
+    <message>
+        <source>非型号%1的音效文件</source>
+        <translation>Not a sound effect file for model %1</translation>
+    </message>
+    <message>
+        <source>无有效系统数据</source>
+        <translation>No valid system data available</translation>
+    </message>
+    <message>
+        <source>无有效音效数据</source>
+        <translation>No valid sound effect data available</translation>
+    </message>
+    <message>
+        <source>第%1组预置音效数据读取失败</source>
+        <translation>Failed to read preset for group %1</translation>
+    </message>
+    <message>
+        <source>无音效名称数据</source>
+        <translation>No sound effect name data</translation>
+    </message>
+    <message>
+        <source>无输入音效数据</source>
+        <translation>No input sound effect data</translation>
+    </message>
+    <message>
+        <source>无输出音效数据</source>
+        <translation>No output sound effect data</translation>
+    </message>
+</context>
+<context>
+    <name>PresetFileBtn</name>
+    <message>
+        <source>加载电脑上场景文件</source>
+        <translation>Load PC Preset</translation>
+    </message>
+    <message>
+        <source>另存为电脑上场景文件</source>
+        <translation>Save as PC Preset</translation>
+    </message>
+    <message>
+        <source>加载整机场景</source>
+        <translation>Load All Presets</translation>
+    </message>
+    <message>
+        <source>保存整机场景</source>
+        <translation>Save All Presets</translation>
+    </message>
+    <message>
+        <source>保存场景成功</source>
+        <translation>Save as PC Preset Success</translation>
+    </message>
+    <message>
+        <source>另存为电脑上场景保存错误</source>
+        <translation>Save as PC Preset error</translation>
+    </message>
+    <message>
+        <source>保存整机场景成功</source>
+        <translation>Save All Presets Success</translation>
+    </message>
+    <message>
+        <source>保存整机场景错误</source>
+        <translation>Save All Presets Error</translation>
+    </message>
+</context>
+<context>
+    <name>PresetNames</name>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+</context>
+<context>
+    <name>SpeakerRole</name>
+    <message>
+        <source>空</source>
+        <translation>Null</translation>
+    </message>
+    <message>
+        <source>前左高频</source>
+        <translation>F/L-Tweeter</translation>
+    </message>
+    <message>
+        <source>前左中频</source>
+        <translation>F/L-Midrange</translation>
+    </message>
+    <message>
+        <source>前左低频</source>
+        <translation>F/L-Subwoofer</translation>
+    </message>
+    <message>
+        <source>前左中高</source>
+        <translation>F/L-M &amp;&amp; T</translation>
+    </message>
+    <message>
+        <source>前左中低</source>
+        <translation>F/L-Woofer</translation>
+    </message>
+    <message>
+        <source>前左全频</source>
+        <translation>F/L-Full-range</translation>
+    </message>
+    <message>
+        <source>前右高频</source>
+        <translation>F/R-Tweeter</translation>
+    </message>
+    <message>
+        <source>前右中频</source>
+        <translation>F/R-Midrange</translation>
+    </message>
+    <message>
+        <source>前右低频</source>
+        <translation>F/R-Subwoofer</translation>
+    </message>
+    <message>
+        <source>前右中高</source>
+        <translation>F/R-M &amp;&amp; T</translation>
+    </message>
+    <message>
+        <source>前右中低</source>
+        <translation>F/R-Woofer</translation>
+    </message>
+    <message>
+        <source>前右全频</source>
+        <translation>F/R-Full-range</translation>
+    </message>
+    <message>
+        <source>后左高频</source>
+        <translation>R/L-Tweeter</translation>
+    </message>
+    <message>
+        <source>后左低频</source>
+        <translation>R/L-Subwoofer</translation>
+    </message>
+    <message>
+        <source>后左全频</source>
+        <translation>R/L-Full-range</translation>
+    </message>
+    <message>
+        <source>后右高频</source>
+        <translation>R/R-Tweeter</translation>
+    </message>
+    <message>
+        <source>后右低频</source>
+        <translation>R/R-Subwoofer</translation>
+    </message>
+    <message>
+        <source>后右全频</source>
+        <translation>R/R-Full-range</translation>
+    </message>
+    <message>
+        <source>前中置高频</source>
+        <translation>F/C-Tweeter</translation>
+    </message>
+    <message>
+        <source>前中置中频</source>
+        <translation>F/C-Midrange</translation>
+    </message>
+    <message>
+        <source>后中置高频</source>
+        <translation>R/C-Tweeter</translation>
+    </message>
+    <message>
+        <source>左超低频</source>
+        <translation>L-Subwoofer</translation>
+    </message>
+    <message>
+        <source>右超低频</source>
+        <translation>R-Subwoofer</translation>
+    </message>
+    <message>
+        <source>超低频</source>
+        <translation>C-Subwoofer</translation>
+    </message>
+    <message>
+        <source>后左中频</source>
+        <translation>R/L-Midrange</translation>
+    </message>
+    <message>
+        <source>后右中频</source>
+        <translation>R/R-Midrange</translation>
+    </message>
+    <message>
+        <source>左环绕</source>
+        <translation>L-Surround</translation>
+    </message>
+    <message>
+        <source>右环绕</source>
+        <translation>R-Surround</translation>
+    </message>
+    <message>
+        <source>后中置中频</source>
+        <translation>R/C-Midrange</translation>
+    </message>
+    <message>
+        <source>后左中低</source>
+        <translation>R/L-Woofer</translation>
+    </message>
+    <message>
+        <source>后右中低</source>
+        <translation>R/R-Woofer</translation>
+    </message>
+</context>
+<context>
+    <name>ValueKind</name>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>EQ频率</source>
+        <translation>EQ frequency</translation>
+    </message>
+    <message>
+        <source>EQ增益</source>
+        <translation>EQ gain</translation>
+    </message>
+    <message>
+        <source>通道音量</source>
+        <translation>Channel volume</translation>
+    </message>
+    <message>
+        <source>延时</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>高低通频率</source>
+        <translation>Crossover frequency</translation>
+    </message>
+    <message>
+        <source>主音量</source>
+        <translation>Master volume</translation>
+    </message>
+    <message>
+        <source>混音</source>
+        <translation>Mix</translation>
+    </message>
+    <message>
+        <source>低音相位</source>
+        <translation>Bass phase</translation>
+    </message>
+    <message>
+        <source>Pos数据错误：</source>
+        <translation> Pos data error: </translation>
+    </message>
+    <message>
+        <source>检测到数据错误！</source>
+        <translation>Data error detected!</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::LinkController</name>
+    <message>
+        <source>固件更新失败</source>
+        <translation>Firmware update failed</translation>
+    </message>
+    <message>
+        <source>USB连接已断开</source>
+        <translation>USB disconnected!</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::QMsgBox</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>固件更新失败</source>
+        <translation>Firmware update failed</translation>
+    </message>
+    <message>
+        <source>固件更新成功</source>
+        <translation>Firmware update succeeded</translation>
+    </message>
+    <message>
+        <source>USB连接已断开</source>
+        <translation>USB disconnected!</translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation>Connection failure</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>跳过</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>忽略</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <source>恢复出厂</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>取消 </source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,105 @@
+#include "Language.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+using vqd::Language;
+
+namespace {
+QString tipTitle()
+{
+    return QCoreApplication::translate("vqd::QMsgBox", "提示");
+}
+} // namespace
+
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { QSettings("NV VQD-R260", "Setting").clear(); }
+
+    void codeForLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("code");
+        QTest::addRow("simplified chinese") << "zh_CN" << 2;
+        QTest::addRow("traditional chinese") << "zh_TW" << 2;
+        QTest::addRow("japanese") << "ja_JP" << 3;
+        QTest::addRow("german") << "de_DE" << 1;
+        QTest::addRow("english") << "en_US" << 1;
+    }
+    void codeForLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, code);
+        QCOMPARE(Language::codeForLocale(QLocale(locale)), code);
+    }
+
+    void loadWithoutSettingFollowsTheSystem()
+    {
+        Language language;
+        language.load(QLocale("ja_JP"));
+        QCOMPARE(language.code(), 3);
+        QCOMPARE(tipTitle(), QStringLiteral("お知らせ"));
+        QCOMPARE(Language::storedCode(), 0); // a choice from the locale is not saved
+    }
+
+    void storedChoiceWinsOverTheSystem()
+    {
+        Language::storeCode(1);
+        Language language;
+        language.load(QLocale("zh_CN"));
+        QCOMPARE(language.code(), 1);
+        QCOMPARE(tipTitle(), QStringLiteral("Tip"));
+    }
+
+    void chineseInstallsNoTranslator()
+    {
+        Language::storeCode(2);
+        Language language;
+        language.load(QLocale("en_US"));
+        QCOMPARE(language.code(), 2);
+        QCOMPARE(tipTitle(), QStringLiteral("提示"));
+    }
+
+    void switchingSavesAndAnnounces()
+    {
+        Language language;
+        language.load(QLocale("zh_CN"));
+        QSignalSpy changed(&language, &Language::LanguageChaned);
+        QVERIFY(language.setLanguage(1));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(QSettings("NV VQD-R260", "Setting").value("Lang").toInt(), 1);
+        QCOMPARE(tipTitle(), QStringLiteral("Tip"));
+
+        QVERIFY(language.setLanguage(2)); // back to the source language: translator removed
+        QCOMPARE(tipTitle(), QStringLiteral("提示"));
+        QCOMPARE(Language::storedCode(), 2);
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void unknownCodeChangesNothing()
+    {
+        Language language;
+        language.load(QLocale("zh_CN"));
+        QSignalSpy changed(&language, &Language::LanguageChaned);
+        QVERIFY(!language.setLanguage(7));
+        QCOMPARE(language.code(), 2);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(Language::storedCode(), 0);
+    }
+
+    void garbageInTheStoreFallsBackToTheSystem()
+    {
+        Language::storeCode(9);
+        Language language;
+        language.load(QLocale("ja_JP"));
+        QCOMPARE(language.code(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLanguage)
+#include "test_language.moc"

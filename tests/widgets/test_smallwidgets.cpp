@@ -1,0 +1,136 @@
+#include "Circlewidget.h"
+#include "ComBoxBtn.h"
+#include "NumLabel.h"
+#include "PopupLineEdit.h"
+#include "mylineedit.h"
+
+#include <QAbstractItemView>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace vqd;
+
+class TestSmallWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void popupTopNeedsTwoEntries()
+    {
+        QWidget window;
+        auto* combo = new ComBoxBtn(&window);
+        combo->addItem("Custom");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        combo->popupTop();
+        QVERIFY(!combo->view()->isVisible());
+        combo->addItem("Two-way");
+        QTest::mouseClick(combo->popupEdit(), Qt::LeftButton); // the text opens the list
+        QTRY_VERIFY(combo->view()->isVisible());
+        combo->hidePopup();
+    }
+
+    void comboEditorIsReadOnly()
+    {
+        ComBoxBtn combo;
+        QVERIFY(combo.popupEdit()->isReadOnly());
+        QCOMPARE(combo.lineEdit(), combo.popupEdit());
+        QCOMPARE(combo.popupEdit()->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void lineEditsReportLeftPress()
+    {
+        mylineedit edit;
+        PopupLineEdit popup;
+        QSignalSpy a(&edit, &mylineedit::clicked);
+        QSignalSpy b(&popup, &PopupLineEdit::clicked);
+        QTest::mousePress(&edit, Qt::LeftButton);
+        QTest::mousePress(&edit, Qt::RightButton);
+        QTest::mousePress(&popup, Qt::LeftButton);
+        QCOMPARE(a.count(), 1);
+        QCOMPARE(b.count(), 1);
+    }
+
+    void numLabelClicks_data()
+    {
+        QTest::addColumn<bool>("clickable");
+        QTest::addColumn<bool>("doubleRole");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("doubles");
+        QTest::addRow("not clickable") << false << false << 0 << 0;
+        QTest::addRow("clickable") << true << false << 1 << 0;
+        QTest::addRow("double-click role") << true << true << 0 << 1;
+    }
+    void numLabelClicks()
+    {
+        QFETCH(bool, clickable);
+        QFETCH(bool, doubleRole);
+        QFETCH(int, clicks);
+        QFETCH(int, doubles);
+        NumLabel label("12");
+        label.setClickable(clickable);
+        label.setDoubleClickRole(doubleRole);
+        QSignalSpy clicked(&label, &NumLabel::clicked);
+        QSignalSpy doubled(&label, &NumLabel::doubleClicked);
+        QTest::mouseClick(&label, Qt::LeftButton);
+        QCOMPARE(clicked.count(), clicks);
+        QCOMPARE(doubled.count(), doubles);
+    }
+
+    void numLabelDoubleClick()
+    {
+        NumLabel label("12");
+        QSignalSpy doubled(&label, &NumLabel::doubleClicked);
+        QTest::mouseDClick(&label, Qt::LeftButton);
+        QCOMPARE(doubled.count(), 1);
+        label.setTextColor("#2c9afe");
+        QCOMPARE(label.styleSheet(), QStringLiteral("color:#2c9afe"));
+        label.setBold(true);
+        QVERIFY(label.font().bold());
+    }
+
+    void circleCursor_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<int>("shape");
+        QTest::addRow("high-pass") << "H" << false << int(Qt::SizeHorCursor);
+        QTest::addRow("low-pass, graphic") << "L" << true << int(Qt::SizeHorCursor);
+        QTest::addRow("band, parametric") << "7" << false << int(Qt::SizeAllCursor);
+        QTest::addRow("band, graphic") << "31" << true << int(Qt::SizeVerCursor);
+    }
+    void circleCursor()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, fixed);
+        QFETCH(int, shape);
+        Circlewidget ring;
+        ring.setFrequencyFixed(fixed);
+        ring.setCaption(caption);
+        QCOMPARE(int(ring.cursor().shape()), shape);
+    }
+
+    void circleAnimation()
+    {
+        QWidget host;
+        auto* ring = new Circlewidget(&host);
+        ring->setGeometry(0, 0, 40, 40);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(ring->isAnimating());
+        QCOMPARE(ring->ringRadius(), 5);
+        for (int i = 0; i < 15; ++i)
+            ring->nextAnimationFrame();
+        QCOMPARE(ring->ringRadius(), 20); // half the width
+        ring->nextAnimationFrame();
+        QCOMPARE(ring->ringRadius(), 5); // starts again
+        ring->setGeometry(0, 0, 0, 0);
+        ring->nextAnimationFrame();
+        QVERIFY(!ring->isAnimating()); // no geometry: the timer stops
+        ring->show();
+        ring->hide();
+        QVERIFY(!ring->isAnimating());
+    }
+};
+
+QTEST_MAIN(TestSmallWidgets)
+#include "test_smallwidgets.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace vqd {
+
+class PopupLineEdit;
+
+// A combo box that opens from its text; a list of one entry does not open.
+class ComBoxBtn : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit ComBoxBtn(QWidget* parent = nullptr);
+
+    PopupLineEdit* popupEdit() const { return m_edit; }
+
+public slots:
+    void popupTop();
+
+private:
+    PopupLineEdit* m_edit;
+};
+
+} // namespace vqd

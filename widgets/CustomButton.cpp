@@ -1,0 +1,70 @@
+#include "CustomButton.h"
+
+#include <QMouseEvent>
+
+namespace vqd {
+
+CustomButton::CustomButton(QWidget* parent) : PictureButton(parent)
+{
+    init();
+}
+
+CustomButton::CustomButton(const QString& text, QWidget* parent) : PictureButton(text, parent)
+{
+    init();
+}
+
+void CustomButton::init()
+{
+    setFocusPolicy(Qt::NoFocus);
+    m_firstTimer.setSingleShot(true);
+    m_firstTimer.setInterval(firstClickMs);
+    m_repeatTimer.setInterval(repeatMs);
+    connect(&m_firstTimer, &QTimer::timeout, this, &CustomButton::slotTimerTimeOut);
+    connect(&m_repeatTimer, &QTimer::timeout, this, &CustomButton::SLOT_PressTimeOut);
+}
+
+void CustomButton::slotTimerTimeOut()
+{
+    emit mouseClicked();
+}
+
+void CustomButton::SLOT_PressTimeOut()
+{
+    emit mouseClicked();
+}
+
+void CustomButton::startStepping()
+{
+    m_firstTimer.start();
+    m_repeatTimer.start();
+}
+
+void CustomButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        startStepping();
+    PictureButton::mousePressEvent(event);
+}
+
+void CustomButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The first click stays pending, so a quick click still steps once.
+    m_repeatTimer.stop();
+    if (event->button() == Qt::RightButton)
+        emit rightButtonClicked(event->globalPos());
+    PictureButton::mouseReleaseEvent(event);
+}
+
+void CustomButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a quick double-click is a step of its own: clicking
+    // "+" twice must move the value twice.
+    if (event->button() == Qt::LeftButton) {
+        emit doubleClicked();
+        startStepping();
+    }
+    PictureButton::mousePressEvent(event);
+}
+
+} // namespace vqd

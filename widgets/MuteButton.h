@@ -1,0 +1,40 @@
+#pragma once
+
+#include "PictureButton.h"
+
+#include <QTimer>
+
+namespace vqd {
+
+// A channel button: a single click is reported 200 ms late so that a
+// double-click can cancel it; a double-click never also counts as a click.
+class MuteButton : public PictureButton
+{
+    Q_OBJECT
+public:
+    explicit MuteButton(QWidget* parent = nullptr);
+
+    static constexpr int clickDelayMs = 200;
+
+signals:
+    void mouseEntered();
+    void mouseLeaved();
+    void rightButtonClicked(QPoint globalPos);
+    void doubleClicked();
+    void mouseClicked();
+
+public slots:
+    void slotTimerTimeOut();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QTimer m_clickTimer;
+};
+
+} // namespace vqd
