@@ -18,6 +18,7 @@ LinkController::LinkController(ParameterImage& image, PendingOperations& pending
                                QObject* parent)
     : QObject(parent), m_image(image), m_pending(pending), m_state(transport)
 {
+    qRegisterMetaType<MessageKind>();
     m_holdOffTimer.setSingleShot(true);
     connect(&m_holdOffTimer, &QTimer::timeout, this, [this] { m_holdOff = false; });
     connect(&transport, &Transport::arrived, this, &LinkController::onDeviceArrived);

@@ -28,6 +28,7 @@ public:
         Information,
         Warning
     };
+    Q_ENUM(MessageKind)
 
     LinkController(ParameterImage& image, PendingOperations& pending, Transport& transport,
                    QObject* parent = nullptr);

@@ -1,0 +1,177 @@
+// The device claim: two tool instances (two link states sharing one settings
+// store) and two simulated processors on one bus.
+#include "LinkController.h"
+#include "LinkFixture.h"
+
+using namespace linktest;
+
+namespace {
+// A HID bus with several simulated processors; each opens exclusively, whichever instance asks.
+class BusTransport : public Transport
+{
+public:
+    explicit BusTransport(const QList<LoopbackTransport*>& devices) : m_devices(devices) {}
+
+    QStringList enumerate() override
+    {
+        QStringList paths;
+        for (LoopbackTransport* d : m_devices)
+            paths += d->enumerate();
+        return paths;
+    }
+    bool open(const QString& path) override
+    {
+        for (LoopbackTransport* d : m_devices)
+            if (d->path() == path && d->open(path)) {
+                m_open = d;
+                return true;
+            }
+        return false;
+    }
+    bool isOpen() const override { return m_open && m_open->isOpen(); }
+    void purge() override
+    {
+        if (m_open)
+            m_open->purge();
+    }
+    IoResult writeReport(const frame::Report& r, int waitMs) override
+    {
+        return m_open ? m_open->writeReport(r, waitMs) : IoResult::LinkLost;
+    }
+    IoResult readReport(frame::Report& r, int waitMs) override
+    {
+        return m_open ? m_open->readReport(r, waitMs) : IoResult::LinkLost;
+    }
+    void close() override
+    {
+        if (m_open)
+            m_open->close();
+        m_open = nullptr;
+    }
+    QString openPath() const { return m_open ? m_open->path() : QString(); }
+
+private:
+    QList<LoopbackTransport*> m_devices;
+    LoopbackTransport* m_open = nullptr;
+};
+
+QString storedClaim()
+{
+    return QSettings(QString::fromLatin1(LinkState::SettingsOrganisation),
+                     QString::fromLatin1(LinkState::SettingsApplication))
+        .value(QStringLiteral("Path"))
+        .toString();
+}
+void storeClaim(const QString& path)
+{
+    QSettings s(QString::fromLatin1(LinkState::SettingsOrganisation),
+                QString::fromLatin1(LinkState::SettingsApplication));
+    s.setValue(QStringLiteral("Path"), path);
+    s.sync();
+}
+} // namespace
+
+class TestLinkClaim : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { isolateSettings(); }
+
+    void claimedDeviceIsSkipped()
+    {
+        SimProcessor p1(QStringLiteral("one")), p2(QStringLiteral("two"));
+        LoopbackTransport d1(&p1), d2(&p2);
+        BusTransport bus({&d1, &d2});
+        LinkState state(bus);
+        storeClaim(d1.path()); // held by an instance that started earlier
+        QVERIFY(state.connect());
+        QCOMPARE(bus.openPath(), d2.path());
+        QCOMPARE(storedClaim(), d2.path());
+        state.close();
+        QCOMPARE(storedClaim(), QString());
+    }
+
+    void twoInstancesTwoProcessors()
+    {
+        SimProcessor p1(QStringLiteral("one")), p2(QStringLiteral("two"));
+        LoopbackTransport d1(&p1), d2(&p2);
+        BusTransport busA({&d1, &d2}), busB({&d1, &d2});
+        LinkState first(busA), second(busB);
+        QVERIFY(first.connect());
+        QCOMPARE(busA.openPath(), d1.path());
+        QVERIFY(second.connect());
+        QCOMPARE(busB.openPath(), d2.path());
+        second.close();
+        first.close();
+    }
+
+    // The second instance's start-up removes the claim, but the first holds the device exclusively.
+    void secondInstanceIsRefused()
+    {
+        SimProcessor p1(QStringLiteral("one"));
+        LoopbackTransport d1(&p1);
+        BusTransport busA({&d1}), busB({&d1});
+        ParameterImage image;
+        image.initialise();
+        PendingOperations pendingA, pendingB;
+        LinkController first(image, pendingA, busA);
+        first.SLOT_LinkUSB_Func(true);
+        QVERIFY(first.isConnected());
+        QCOMPARE(storedClaim(), d1.path());
+
+        LinkController second(image, pendingB, busB);
+        second.state().releaseClaim();
+        QSignalSpy messages(&second, &LinkController::message);
+        second.SLOT_LinkUSB_Func(true);
+        QVERIFY(!second.isConnected());
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("未连接设备"));
+        QSignalSpy silent(&second, &LinkController::message);
+        second.SLOT_AutoConnectUSB();
+        QCOMPARE(silent.count(), 0);
+        QVERIFY(first.isConnected());
+    }
+
+    void staleClaimClearedWhenNothingMatches()
+    {
+        SimProcessor p1(QStringLiteral("one"));
+        LoopbackTransport d1(&p1);
+        BusTransport bus({&d1});
+        LinkState state(bus);
+        storeClaim(d1.path());
+        d1.unplug();
+        QVERIFY(!state.connect());
+        QCOMPARE(storedClaim(), QString());
+        d1.plugIn();
+        QVERIFY(state.connect());
+        state.close();
+    }
+
+    void removalOfTheCurrentDeviceDropsTheLink()
+    {
+        SimProcessor p1(QStringLiteral("one"));
+        LoopbackTransport d1(&p1);
+        ParameterImage image;
+        image.initialise();
+        PendingOperations pending;
+        LinkController link(image, pending, d1);
+        QSignalSpy messages(&link, &LinkController::message);
+        link.SLOT_LinkUSB_Func(true);
+        QVERIFY(link.isConnected());
+        link.onDeviceRemoved(QStringLiteral("LOOPBACK:OTHER"));
+        QVERIFY(link.isConnected());
+        link.onDeviceRemoved(d1.path().toUpper()); // paths compare without regard to case
+        QVERIFY(!link.isConnected());
+        QCOMPARE(link.state().currentPath(), QString());
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(storedClaim(), QString());
+        // Arrival reconnects while not connected.
+        link.onDeviceArrived(d1.path());
+        QVERIFY(link.isConnected());
+        link.SLOT_USB_UnLink(false);
+        QCOMPARE(messages.count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkClaim)
+#include "test_linkclaim.moc"

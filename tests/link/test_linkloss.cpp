@@ -1,0 +1,149 @@
+// A processor that stops answering properly makes the link report the loss
+// within about 5 s; the tool neither hangs nor touches the image.
+#include "LinkController.h"
+#include "LinkFixture.h"
+
+using namespace linktest;
+
+namespace {
+enum class Fault
+{
+    Silent,
+    Reject,
+    Unplug,
+    Latency,
+    CablePulled
+};
+
+QByteArray imageBytes(const ParameterImage& image)
+{
+    QMutexLocker locker(image.mutex());
+    QByteArray bytes;
+    for (auto copy : {Copy::Working, Copy::Shadow}) {
+        bytes += QByteArray(reinterpret_cast<const char*>(image.systemBytes(copy)), layout::SystemSize);
+        bytes += QByteArray(reinterpret_cast<const char*>(image.groupBytes(0, copy)), layout::GroupSize);
+    }
+    return bytes;
+}
+
+struct Tool
+{
+    ParameterImage image;
+    PendingOperations pending;
+    LoopbackTransport transport;
+    LinkController link{image, pending, transport};
+    Tool() { image.initialise(); }
+
+    bool connectAndSettle()
+    {
+        QSignalSpy mirrored(&link, &LinkController::statusMirrored);
+        link.SLOT_LinkUSB_Func(true);
+        if (!link.isConnected())
+            return false;
+        // Two status replies after the connect-time reads: the image holds the processor's values.
+        QElapsedTimer clock;
+        clock.start();
+        while (mirrored.count() < 2 && clock.elapsed() < 5000)
+            mirrored.wait(100);
+        return mirrored.count() >= 2;
+    }
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class TestLinkLoss : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { isolateSettings(); }
+
+    void lossIsReported_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addRow("silent") << Fault::Silent;
+        QTest::addRow("every reply refused") << Fault::Reject;
+        QTest::addRow("processor unplugged after a reply") << Fault::Unplug;
+        QTest::addRow("replies after 6 s") << Fault::Latency;
+        QTest::addRow("cable pulled") << Fault::CablePulled;
+    }
+
+    void lossIsReported()
+    {
+        QFETCH(Fault, fault);
+        Tool tool;
+        QVERIFY(tool.connectAndSettle());
+        QPointer<DataCommunication> thread = tool.link.thread();
+        QSignalSpy messages(&tool.link, &LinkController::message);
+        QSignalSpy closed(thread.data(), &DataCommunication::USB_Closed);
+
+        QByteArray before;
+        {
+            QMutexLocker locker(tool.image.mutex());
+            before = imageBytes(tool.image);
+            SimFaults faults;
+            const int n = tool.transport.processor().requestCount();
+            switch (fault) {
+            case Fault::Silent:
+                faults.silentAfter = n;
+                break;
+            case Fault::Reject:
+                faults.rejectEvery = 1;
+                break;
+            case Fault::Unplug:
+                faults.unplugAfter = n + 1;
+                break;
+            case Fault::Latency:
+                faults.latencyMs = 6000;
+                break;
+            case Fault::CablePulled:
+                break;
+            }
+            tool.transport.processor().setFaults(faults);
+        }
+        if (fault == Fault::CablePulled)
+            tool.transport.unplug();
+
+        QTRY_VERIFY_WITH_TIMEOUT(!tool.link.isConnected(), 8000);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("USB连接已断开"));
+        QVERIFY(closed.count() <= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 6000); // the thread ended and deleted itself
+        QVERIFY(!tool.link.state().isLinkOpen());
+        QCOMPARE(imageBytes(tool.image), before);
+    }
+
+    // Damaged frames in front of every reply are dropped; the good replies behind them keep the link up.
+    void damagedFramesAreSkipped()
+    {
+        Tool tool;
+        QVERIFY(tool.connectAndSettle());
+        SimFaults faults;
+        faults.garbageEvery = 1;
+        tool.transport.processor().setFaults(faults);
+        tool.image.output(2).setDelay(123);
+        QTRY_COMPARE(int(quint8(tool.transport.processor().outputBlock(2).at(252))), 123);
+        QSignalSpy mirrored(&tool.link, &LinkController::statusMirrored);
+        QVERIFY(mirrored.wait(2000));
+        QVERIFY(tool.link.isConnected());
+    }
+
+    void refusedVersionDropsTheLink()
+    {
+        Tool tool;
+        QSignalSpy messages(&tool.link, &LinkController::message);
+        SimFaults faults;
+        faults.rejectEvery = 1;
+        tool.transport.processor().setFaults(faults);
+        QElapsedTimer clock;
+        clock.start();
+        tool.link.SLOT_LinkUSB_Func(true);
+        QVERIFY(tool.link.isConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(!tool.link.isConnected(), 8000);
+        QVERIFY(clock.elapsed() >= 4900);
+        QCOMPARE(messages.count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkLoss)
+#include "test_linkloss.moc"
