@@ -1,6 +1,8 @@
 #include "ScaleFactor.h"
 
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <cmath>
 
@@ -44,6 +46,14 @@ double ScaleFactor::compute(double logicalDpi, const QSize& available)
             s = b;
     }
     return s;
+}
+
+double ScaleFactor::forPrimaryScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 1.0;
+    return compute(screen->logicalDotsPerInch(), screen->availableGeometry().size());
 }
 
 QString ScaleFactor::scaleStyleSheet(const QString& qss, double s)

@@ -21,6 +21,9 @@ public:
     // then shrunk so that the 1280 x 730 design still fits the available area.
     static double compute(double logicalDpi, const QSize& available);
 
+    // compute() for the primary screen (1 without one).
+    static double forPrimaryScreen();
+
     // Scales every "<n>px" of a style sheet by s (unchanged when s is 1).
     static QString scaleStyleSheet(const QString& qss, double s);
 

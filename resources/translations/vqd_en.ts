@@ -542,4 +542,23 @@
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>vqd::SwitchButton</name>
+    <message>
+        <source>调用</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>被动输入</source>
+        <translation>Passive input</translation>
+    </message>
+    <message>
+        <source>主动输入</source>
+        <translation>Active input</translation>
+    </message>
+</context>
 </TS>

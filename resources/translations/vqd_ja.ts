@@ -542,4 +542,23 @@
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>vqd::SwitchButton</name>
+    <message>
+        <source>调用</source>
+        <translation>呼び出し</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>被动输入</source>
+        <translation>パッシブ</translation>
+    </message>
+    <message>
+        <source>主动输入</source>
+        <translation>アクティブ</translation>
+    </message>
+</context>
 </TS>

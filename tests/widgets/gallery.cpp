@@ -13,6 +13,7 @@
 #include "PixmapSlider.h"
 #include "QMsgBox.h"
 #include "ScaleFactor.h"
+#include "SwitchButton.h"
 #include "Theme.h"
 #include "ValueKind.h"
 #include "myPushButton.h"
@@ -158,6 +159,14 @@ QWidget* buildGallery()
         lines->addWidget(line);
     }
     buttons->addLayout(lines, 2, 0, 1, 6);
+    auto* inputMode = new SwitchButton;
+    inputMode->setFixedSize(inputMode->sizeHint());
+    auto* callSave = new SwitchButton;
+    callSave->setStyle(SwitchButton::RecallStore);
+    callSave->setValue(1);
+    callSave->setFixedSize(callSave->sizeHint());
+    buttons->addWidget(inputMode, 3, 0, 1, 6);
+    buttons->addWidget(callSave, 4, 0, 1, 6);
     grid->addWidget(panel(QCoreApplication::translate("Gallery", "按钮"), buttons), 1, 0);
 
     // Sliders with their number boxes.

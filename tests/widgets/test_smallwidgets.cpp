@@ -2,9 +2,13 @@
 #include "ComBoxBtn.h"
 #include "NumLabel.h"
 #include "PopupLineEdit.h"
+#include "SwitchButton.h"
+#include "WidgetScaler.h"
 #include "mylineedit.h"
 
 #include <QAbstractItemView>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -129,6 +133,58 @@ private slots:
         ring->show();
         ring->hide();
         QVERIFY(!ring->isAnimating());
+    }
+
+    void switchButtonSegments()
+    {
+        SwitchButton sw;
+        sw.resize(sw.sizeHint());
+        QCOMPARE(sw.size(), QSize(167, 22));
+        QSignalSpy changed(&sw, &SwitchButton::changeType);
+        sw.setValue(1); // from the program: no signal
+        QCOMPARE(changed.count(), 0);
+        QTest::mouseClick(&sw, Qt::LeftButton, {}, QPoint(20, 10));
+        QCOMPARE(sw.value(), 0);
+        QTest::mouseClick(&sw, Qt::LeftButton, {}, QPoint(150, 10));
+        QCOMPARE(sw.value(), 1);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(0).at(0).toInt(), 0);
+        QCOMPARE(changed.at(1).at(0).toInt(), 1);
+        QCOMPARE(sw.segmentText(0), QStringLiteral("被动输入"));
+        sw.setStyle(SwitchButton::RecallStore);
+        QCOMPARE(sw.segmentText(1), QStringLiteral("保存"));
+    }
+
+    void widgetTreeIsScaled()
+    {
+        QWidget dialog;
+        dialog.resize(280, 180);
+        auto* placed = new QLabel("x", &dialog);
+        placed->setGeometry(20, 90, 110, 20);
+        QFont f = placed->font();
+        f.setPixelSize(12);
+        placed->setFont(f);
+        auto* fixed = new QWidget(&dialog);
+        fixed->setFixedSize(40, 20);
+        fixed->move(10, 160);
+        auto* panel = new QWidget(&dialog);
+        auto* row = new QHBoxLayout(panel);
+        row->setContentsMargins(6, 0, 6, 2);
+        row->setSpacing(4);
+        auto* inRow = new QWidget;
+        inRow->setMinimumWidth(100);
+        row->addWidget(inRow);
+
+        scaleWidgetTree(&dialog, 1.5);
+        QCOMPARE(dialog.size(), QSize(420, 270));
+        QCOMPARE(placed->geometry(), QRect(30, 135, 165, 30));
+        QCOMPARE(placed->font().pixelSize(), 18);
+        QCOMPARE(fixed->size(), QSize(60, 30));
+        QCOMPARE(fixed->pos(), QPoint(15, 240));
+        QCOMPARE(row->contentsMargins(), QMargins(9, 0, 9, 3));
+        QCOMPARE(row->spacing(), 6);
+        QCOMPARE(inRow->minimumWidth(), 150);
+        QCOMPARE(inRow->maximumWidth(), QWIDGETSIZE_MAX);
     }
 };
 
