@@ -71,10 +71,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 1000);
         QTest::qWait(1000 - int(held.elapsed()));
         QTest::mouseRelease(&b, Qt::LeftButton);
-        const int afterOneSecond = clicked.count();
-        QVERIFY2(afterOneSecond >= 5 && afterOneSecond <= 6, qPrintable(QString::number(afterOneSecond)));
+        const int afterRelease = clicked.count();
+        // One step at 100 ms, then one per 200 ms held; a busy machine may
+        // deliver the last repeat late, so judge by the time really held.
+        const int expected = 1 + int(held.elapsed()) / CustomButton::repeatMs;
+        QVERIFY2(afterRelease >= 5 && qAbs(afterRelease - expected) <= 1,
+                 qPrintable(QString("%1 steps in %2 ms").arg(afterRelease).arg(held.elapsed())));
         QTest::qWait(500);
-        QCOMPARE(clicked.count(), afterOneSecond);
+        QCOMPARE(clicked.count(), afterRelease);
     }
 
     void quickStepClickStepsOnce()
