@@ -4,14 +4,14 @@ namespace vqd {
 
 void RequestQueue::append(const QByteArray& frame, int progress)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_frames.append(frame);
     m_progress.append(progress);
 }
 
 void RequestQueue::appendUpgradeStep(const QByteArray& frame, int progress, int step)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_frames.append(frame);
     m_progress.append(progress);
     m_upgradeSteps.append(step);
@@ -19,7 +19,7 @@ void RequestQueue::appendUpgradeStep(const QByteArray& frame, int progress, int 
 
 bool RequestQueue::head(QByteArray& frame, int& progress) const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (m_frames.isEmpty())
         return false;
     frame = m_frames.first();
@@ -29,13 +29,13 @@ bool RequestQueue::head(QByteArray& frame, int& progress) const
 
 int RequestQueue::headUpgradeStep() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_upgradeSteps.isEmpty() ? -1 : m_upgradeSteps.first();
 }
 
 void RequestQueue::removeHead()
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (!m_frames.isEmpty())
         m_frames.removeFirst();
     if (!m_progress.isEmpty())
@@ -46,7 +46,7 @@ void RequestQueue::removeHead()
 
 void RequestQueue::clear()
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_frames.clear();
     m_progress.clear();
     m_upgradeSteps.clear();
@@ -54,13 +54,13 @@ void RequestQueue::clear()
 
 bool RequestQueue::isEmpty() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_frames.isEmpty();
 }
 
 int RequestQueue::size() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_frames.size();
 }
 

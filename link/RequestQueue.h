@@ -2,7 +2,8 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
+
+#include <mutex>
 
 namespace vqd {
 
@@ -29,7 +30,8 @@ public:
     int size() const;
 
 private:
-    mutable QMutex m_lock;
+    // A standard mutex: ThreadSanitizer sees its ordering, which it cannot for Qt's contended path.
+    mutable std::mutex m_lock;
     QList<QByteArray> m_frames;
     QList<int> m_progress;
     QList<int> m_upgradeSteps;

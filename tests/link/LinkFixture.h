@@ -61,11 +61,18 @@ public:
             return false;
         state.setConnected(true);
         comm = new DataCommunication(image, pending, state, queue);
-        QSignalSpy done(comm, &DataCommunication::reDataOver);
+        // Queued to this thread: a signal spy would record on the communication thread.
+        bool done = false;
+        QObject::connect(comm, &DataCommunication::reDataOver, &transport, [&done] { done = true; });
         queue.clear();
         comm->queueRead(frame::SystemClass, 4, 0, 0);
         comm->start();
-        return done.wait(5000);
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < 5000)
+            QTest::qWait(5);
+        QObject::disconnect(comm, &DataCommunication::reDataOver, &transport, nullptr);
+        return done;
     }
 
     void stopLink()
