@@ -443,12 +443,14 @@ void TestPresetDocument::oversizedArraysAndNonNumbers()
 
     scribble(m_image, 2);
     const QByteArray output3Tail = area(m_image.outputBytes(3) + 10, 286);
+    const QByteArray header = area(m_image.groupBytes(0) + 16, 280);
     PresetDocument document(m_image, &m_sink);
     QVERIFY(document.read(path("big.jsah"), false));
     QVERIFY(m_sink.notices.isEmpty());
 
     const quint8* g0 = m_image.groupBytes(0);
     QCOMPARE(area(g0, 16), QByteArray::fromHex("00000001ff002c000041414141414141"));
+    QCOMPARE(area(g0 + 16, 280), header);
     QCOMPARE(area(m_image.musicBytes(), 112), QByteArray(112, 9));
     QCOMPARE(area(m_image.outputBytes(0), 296), QByteArray(296, 7));
     QCOMPARE(area(m_image.outputBytes(1), 296), area(m_source.outputBytes(1), 296));
