@@ -159,6 +159,8 @@ bool PresetFileActions::SaveAllPresetFile()
 
 void PresetFileActions::OnOpenSiglePreset()
 {
+    if (!m_dialogs)
+        return;
     const QString path =
         m_dialogs->openFileName(caption(QT_TRANSLATE_NOOP("PresetFileBtn", "加载电脑上场景文件")),
                                 dialogDirectory(), QLatin1String(SingleFilter));
@@ -168,6 +170,8 @@ void PresetFileActions::OnOpenSiglePreset()
 
 void PresetFileActions::OnSaveSiglePreset()
 {
+    if (!m_dialogs)
+        return;
     const QString path =
         m_dialogs->saveFileName(caption(QT_TRANSLATE_NOOP("PresetFileBtn", "另存为电脑上场景文件")),
                                 dialogDirectory(), QLatin1String(SingleFilter));
@@ -177,6 +181,8 @@ void PresetFileActions::OnSaveSiglePreset()
 
 void PresetFileActions::OnOpenAllPreset()
 {
+    if (!m_dialogs)
+        return;
     const QString path = m_dialogs->openFileName(caption(QT_TRANSLATE_NOOP("PresetFileBtn", "加载整机场景")),
                                                  dialogDirectory(), QLatin1String(WholeFilter));
     if (!path.isEmpty())
@@ -185,6 +191,8 @@ void PresetFileActions::OnOpenAllPreset()
 
 void PresetFileActions::OnSaveAllPreset()
 {
+    if (!m_dialogs)
+        return;
     requestSaveAllPreset(m_dialogs->saveFileName(caption(QT_TRANSLATE_NOOP("PresetFileBtn", "保存整机场景")),
                                                  dialogDirectory(), QLatin1String(WholeFilter)));
 }

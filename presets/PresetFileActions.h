@@ -14,8 +14,9 @@ struct PendingOperations;
 
 // The four file operations of the preset file button, without its menu. The
 // slots ask the dialogs for a path and hand it to the operations below, which
-// tests call with plain paths. Transfers to the processor are only asked for
-// through the pending-operation flags; the link's relay picks them up.
+// tests call with plain paths; without dialogs (null) the slots do nothing.
+// Transfers to the processor are only asked for through the pending-operation
+// flags; the link's relay picks them up.
 class PresetFileActions : public QObject
 {
     Q_OBJECT
