@@ -25,6 +25,8 @@
 
 using namespace vqd;
 
+Q_DECLARE_METATYPE(vqd::HidTransport::Hotplug)
+
 namespace {
 
 const QString Fixture = QStringLiteral(VQD_SOURCE_DIR "/tests/link/hid/vqd-r260.umockdev");
@@ -543,8 +545,6 @@ void TestHidTransport::vanishedDeviceIsNotOpened()
         QVERIFY(transport.open(paths.first()));
     }
 }
-
-Q_DECLARE_METATYPE(HidTransport::Hotplug)
 
 int main(int argc, char** argv)
 {

@@ -334,7 +334,7 @@ void TestSimProcessor::garbageEvery()
     QCOMPARE(first.size(), 1);
     QCOMPARE(second.size(), 2);
     // The first report of the second answer holds a damaged frame the receiver drops.
-    QVERIFY(repliesIn({second[0]}).isEmpty());
+    QVERIFY(repliesIn(second.mid(0, 1)).isEmpty());
     const QVector<Reply> replies = repliesIn(second);
     QCOMPARE(replies.size(), 1);
     QCOMPARE(replies[0].header.kind, quint8(frame::DataReply));
