@@ -81,7 +81,6 @@ QString PresetDocument::uploadTime() const
 QJsonObject PresetDocument::buildDocument(bool single) const
 {
     // Copy the areas under one lock so the file shows one consistent image.
-    constexpr int SystemFileBytes = 40;
     QByteArray system;
     QVector<QByteArray> groups;
     {

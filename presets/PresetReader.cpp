@@ -14,7 +14,6 @@ namespace {
 constexpr int MusicWidth = layout::MusicBlockSize;
 constexpr int OutputWidth = layout::OutputBlockSize;
 constexpr int NameWidth = layout::NameFieldSize;
-constexpr int SystemWidth = layout::SystemSize;
 
 // Integer value reduced to its low 8 bits; anything that is not a number is 0.
 quint8 byteOf(const QJsonValue& value)
@@ -160,7 +159,7 @@ PresetReadResult PresetReader::readDocument(const QJsonObject& root, bool single
     const QJsonValue system = root.value(QLatin1String("system"));
     if (!nonEmptyArray(system))
         return fail(PresetMessage::NoSystemData);
-    result.system = bytesOf(system.toArray(), SystemWidth);
+    result.system = bytesOf(system.toArray(), SystemFileBytes);
 
     const QJsonValue data = root.value(QLatin1String("data"));
     if (!nonEmptyArray(data))

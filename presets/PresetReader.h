@@ -12,6 +12,10 @@
 
 namespace vqd {
 
+// A whole-machine file holds system bytes 0..39; bytes 40..95 (boot source, mixer
+// input mode, device information) are the processor's own and no file touches them.
+constexpr int SystemFileBytes = 40;
+
 // What one group of a preset file holds: for each field the leading bytes the
 // file gives (a short array leaves the rest of the field as it was; elements
 // beyond the field's width are dropped).

@@ -444,6 +444,7 @@ void TestPresetDocument::oversizedArraysAndNonNumbers()
     scribble(m_image, 2);
     const QByteArray output3Tail = area(m_image.outputBytes(3) + 10, 286);
     const QByteArray header = area(m_image.groupBytes(0) + 16, 280);
+    const QByteArray systemTail = area(m_image.systemBytes() + 40, 56);
     PresetDocument document(m_image, &m_sink);
     QVERIFY(document.read(path("big.jsah"), false));
     QVERIFY(m_sink.notices.isEmpty());
@@ -456,8 +457,10 @@ void TestPresetDocument::oversizedArraysAndNonNumbers()
     QCOMPARE(area(m_image.outputBytes(1), 296), area(m_source.outputBytes(1), 296));
     QCOMPARE(area(m_image.outputBytes(3), 10), QByteArray(10, 8));
     QCOMPARE(area(m_image.outputBytes(3) + 10, 286), output3Tail);
-    QCOMPARE(area(m_image.systemBytes(), 96), QByteArray(96, 5));
-    QCOMPARE(area(m_image.systemBytes(Copy::Shadow), 96), QByteArray(96, 5));
+    // Only system bytes 0..39 come from a file, however long its array.
+    QCOMPARE(area(m_image.systemBytes(), 40), QByteArray(40, 5));
+    QCOMPARE(area(m_image.systemBytes() + 40, 56), systemTail);
+    QCOMPARE(area(m_image.systemBytes(Copy::Shadow), 96), area(m_image.systemBytes(), 96));
 }
 
 void TestPresetDocument::recordsCarryForward()
