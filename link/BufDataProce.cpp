@@ -1,5 +1,7 @@
 #include "BufDataProce.h"
 
+#include "ImageLock.h"
+
 #include "ParameterImage.h"
 #include "PendingOperations.h"
 
@@ -99,7 +101,7 @@ bool BufDataProce::pollPending()
 BufDataProce::Request BufDataProce::detectChange()
 {
     Request request;
-    QMutexLocker locker(m_image.mutex());
+    ImageLock locker(m_image);
 
     const quint8* workingSystem = m_image.systemBytes(Copy::Working);
     const quint8* shadowSystem = m_image.systemBytes(Copy::Shadow);

@@ -1,6 +1,7 @@
 #include "DataCommunication.h"
 
 #include "BufDataProce.h"
+#include "ImageLock.h"
 #include "LinkState.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
@@ -42,15 +43,28 @@ DataCommunication::DataCommunication(ParameterImage& image, PendingOperations& p
     // before the slot had queued the first one and raised its follow-ups (the
     // name write after a sound edit), and requests would leave out of order.
     const auto blocking = Qt::BlockingQueuedConnection;
+    const auto handOver = [this](auto signal) {
+        // Runs on the polling thread once the signal's arguments are in place.
+        connect(
+            m_relay, signal, m_relay, [this] { tsan::release(m_relay); }, Qt::DirectConnection);
+    };
+    handOver(&BufDataProce::sendSYSData);
     connect(m_relay, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID, blocking);
+    handOver(&BufDataProce::delPGGroup);
     connect(m_relay, &BufDataProce::delPGGroup, this, &DataCommunication::DelPGGroupID, blocking);
+    handOver(&BufDataProce::sendMusicData);
     connect(m_relay, &BufDataProce::sendMusicData, this, &DataCommunication::SendMusicDataID, blocking);
+    handOver(&BufDataProce::sendOutputData);
     connect(m_relay, &BufDataProce::sendOutputData, this, &DataCommunication::SendOutDataID, blocking);
+    handOver(&BufDataProce::sendPresetFile);
     connect(m_relay, &BufDataProce::sendPresetFile, this, &DataCommunication::DownPresetFile, blocking);
+    handOver(&BufDataProce::getAllUserProgrom);
     connect(m_relay, &BufDataProce::getAllUserProgrom, this, &DataCommunication::GetAllUserProgroms,
             blocking);
+    handOver(&BufDataProce::setDownMCUPreset);
     connect(m_relay, &BufDataProce::setDownMCUPreset, this,
             static_cast<void (DataCommunication::*)()>(&DataCommunication::DownMCUPreset), blocking);
+    handOver(&BufDataProce::setUpMCUPreset);
     connect(m_relay, &BufDataProce::setUpMCUPreset, this, &DataCommunication::UpMCUPreset, blocking);
 
     // markCustom() runs in this object's slots; the new name follows through the name-send flag.
@@ -62,8 +76,10 @@ DataCommunication::~DataCommunication()
     requestInterruption();
     quit();
     // A poll may be waiting for this object's slot; dropping the call releases it.
-    while (!wait(10))
+    while (!wait(10)) {
+        tsan::acquire(relay());
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    }
     delete m_relay;
 }
 
@@ -122,6 +138,7 @@ bool DataCommunication::writeHead(int& progress)
     QByteArray head;
     if (!m_queue.head(head, progress)) {
         m_relay->poll();
+        tsan::acquire(m_relay); // what the slots did on the GUI thread
         return false;
     }
     m_relay->loadFrame(head);
@@ -234,6 +251,26 @@ void DataCommunication::linkLost()
     emit USB_Closed();
 }
 
+void DataCommunication::markCustomIfModified()
+{
+    if (!m_pending.programModified.exchange(false))
+        return;
+    ImageLock locker(m_image);
+    m_image.markCustom();
+}
+
+// The relay's requests arrive here from the communication thread, which waits
+// for them; the handover is ordered by Qt's event queue.
+bool DataCommunication::event(QEvent* event)
+{
+    if (event->type() != QEvent::MetaCall)
+        return QThread::event(event);
+    tsan::acquire(relay());
+    const bool handled = QThread::event(event);
+    tsan::release(relay());
+    return handled;
+}
+
 void DataCommunication::SendSYSID(int mID)
 {
     if (mID == StatusId)
@@ -245,15 +282,13 @@ void DataCommunication::SendSYSID(int mID)
 void DataCommunication::SendOutDataID(int nChannelID, int nDataID)
 {
     queueWrite(frame::OutputClass, nChannelID, nDataID, 0, false);
-    if (m_pending.programModified.exchange(false))
-        m_image.markCustom();
+    markCustomIfModified();
 }
 
 void DataCommunication::SendMusicDataID(int nChannelID, int nDataID)
 {
     queueWrite(frame::MusicClass, nChannelID, nDataID, 0, false);
-    if (m_pending.programModified.exchange(false))
-        m_image.markCustom();
+    markCustomIfModified();
 }
 
 } // namespace vqd

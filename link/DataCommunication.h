@@ -73,6 +73,7 @@ public slots:
 
 protected:
     void run() override;
+    bool event(QEvent* event) override;
 
 private:
     void linkCycle();
@@ -83,6 +84,7 @@ private:
     void queueConnectReads();
     void linkLost();
     void queueMasterOn(bool on);
+    void markCustomIfModified();
     int nextProgress() { return ++m_requestCounter; }
 
     ParameterImage& m_image;

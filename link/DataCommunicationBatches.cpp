@@ -2,6 +2,7 @@
 // six slots. Each batch is queued whole on the GUI thread and worked off one
 // request per link cycle; its progress values run 1..n in queue order.
 #include "DataCommunication.h"
+#include "ImageLock.h"
 
 #include "LinkState.h"
 #include "ParameterImage.h"
@@ -23,7 +24,7 @@ constexpr int FileSystemItems[] = {2, 5, 6, 7, 52, 8};
 void DataCommunication::queueMasterOn(bool on)
 {
     {
-        QMutexLocker locker(m_image.mutex());
+        ImageLock locker(m_image);
         m_image.systemBytes(Copy::Shadow)[sys::MasterOn] = on ? 1 : 0;
     }
     queueWrite(frame::SystemClass, MasterItem, 0, 0, false, nextProgress());
@@ -73,10 +74,10 @@ void DataCommunication::DelPGGroupID(int mPGID)
     queueWrite(frame::SystemClass, NameId, 0, mPGID, false);
     queueWrite(frame::SystemClass, NameId, 0, 0, false);
     queueWrite(frame::SystemClass, CurrentPresetItem, 0, 0, false);
-    if (m_image.system().u8(sys::CurrentPreset) == mPGID) {
+    ImageLock locker(m_image);
+    if (m_image.systemBytes()[sys::CurrentPreset] == mPGID) {
         m_pending.programModified = true;
-        if (m_pending.programModified.exchange(false))
-            m_image.markCustom();
+        markCustomIfModified();
     }
 }
 

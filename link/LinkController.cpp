@@ -1,4 +1,5 @@
 #include "LinkController.h"
+#include "ImageLock.h"
 
 #include "DataCommunication.h"
 #include "FrameCodec.h"
@@ -141,7 +142,7 @@ void LinkController::mirrorStatus()
         return;
     bool changed = false;
     {
-        QMutexLocker locker(m_image.mutex());
+        ImageLock locker(m_image);
         quint8* working = m_image.systemBytes(ParameterImage::Copy::Working);
         quint8* shadow = m_image.systemBytes(ParameterImage::Copy::Shadow);
         // Into both copies, so that a value the processor reports is not sent back to it.

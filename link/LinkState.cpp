@@ -108,13 +108,13 @@ void LinkState::releaseClaim()
 
 QString LinkState::versionText() const
 {
-    QMutexLocker locker(&m_versionLock);
+    std::lock_guard<std::mutex> locker(m_versionLock);
     return m_version;
 }
 
 void LinkState::setVersionText(const QString& text)
 {
-    QMutexLocker locker(&m_versionLock);
+    std::lock_guard<std::mutex> locker(m_versionLock);
     m_version = text;
 }
 

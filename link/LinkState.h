@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <mutex>
 
 namespace vqd {
 
@@ -79,7 +79,7 @@ private:
     std::atomic<bool> m_upgradeMode{false};
     std::atomic<bool> m_upgradeRunning{false};
     std::atomic<int> m_upgradeStep{0};
-    mutable QMutex m_versionLock;
+    mutable std::mutex m_versionLock;
     QString m_version;
 };
 

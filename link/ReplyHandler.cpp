@@ -1,4 +1,5 @@
 #include "ReplyHandler.h"
+#include "ImageLock.h"
 
 #include "ParameterImage.h"
 
@@ -49,15 +50,17 @@ ReplyHandler::Event ReplyHandler::handleSystem(const frame::Header& header, cons
     case 0: {
         if (header.group >= layout::GroupCount)
             return Event::None;
-        QMutexLocker locker(m_image.mutex());
+        ImageLock locker(m_image);
         quint8* name = m_image.groupBytes(header.group);
         // Bytes the reply does not carry are cleared rather than taken from past its end.
         std::memset(name, 0, layout::NameMaxBytes + 2);
         std::memcpy(name, payload, size_t(std::min(length, layout::NameMaxBytes)));
         return Event::None;
     }
-    case 3:
+    case 3: {
+        ImageLock locker(m_image);
         m_image.storeStatus(payload, length);
+    }
         return Event::StatusRead;
     case 4:
         return handleVersion(payload, length);
@@ -68,7 +71,7 @@ ReplyHandler::Event ReplyHandler::handleSystem(const frame::Header& header, cons
     const int offset = sys::itemOffset(header.id);
     if (offset < 0)
         return Event::None;
-    QMutexLocker locker(m_image.mutex());
+    ImageLock locker(m_image);
     std::memcpy(m_image.systemBytes() + offset, payload,
                 size_t(std::min(length, sys::itemLength(header.id))));
     // Items 7, 8 and 18 end runs of system reads; the record is committed as a
@@ -87,7 +90,7 @@ ReplyHandler::Event ReplyHandler::handleOutput(const frame::Header& header, cons
     const int length = std::min(int(header.length), layout::OutputBlockSize);
 
     Event event = Event::None;
-    QMutexLocker locker(m_image.mutex());
+    ImageLock locker(m_image);
     if (header.dataId == frame::WholeBlock && isPreset(group)) {
         std::memcpy(m_image.outputBytes(channel, Copy::Working, group), payload, size_t(length));
         if (channel == layout::OutputCount - 1 && group == layout::SlotCount)
@@ -108,7 +111,7 @@ void ReplyHandler::handleMusic(const frame::Header& header, const quint8* payloa
     if (header.id != 0 || group >= layout::GroupCount)
         return;
     const int length = std::min(int(header.length), layout::MusicBlockSize);
-    QMutexLocker locker(m_image.mutex());
+    ImageLock locker(m_image);
     const int target = header.dataId == frame::WholeBlock && isPreset(group) ? group : 0;
     std::memcpy(m_image.musicBytes(Copy::Working, target), payload, size_t(length));
 }

@@ -1,4 +1,5 @@
 #include "RequestBuilder.h"
+#include "ImageLock.h"
 
 #include "FrameCodec.h"
 #include "ParameterImage.h"
@@ -41,7 +42,7 @@ QByteArray write(const ParameterImage& image, int cls, int id, int dataId, int g
     int length = layout::RecordSize;
     const bool preset = group >= 1 && group < layout::GroupCount;
 
-    QMutexLocker locker(image.mutex());
+    ImageLock locker(image);
     if (cls == frame::SystemClass) {
         if (id == 0) {
             // The processor keeps 13 name bytes; the field goes out as bytes 0..14 and a closing zero.

@@ -2,6 +2,7 @@
 
 #include "DataCommunication.h"
 #include "FrameCodec.h"
+#include "ImageLock.h"
 #include "LinkState.h"
 #include "LoopbackTransport.h"
 #include "ParameterImage.h"
@@ -16,6 +17,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 // A tool's link (image, flags, queue, thread) wired to a simulated processor
 // in the same process, without the main window.
@@ -49,7 +51,36 @@ public:
     RequestQueue queue;
     DataCommunication* comm = nullptr;
 
-    LinkFixture() { image.initialise(); }
+    LinkFixture()
+    {
+        image.initialise();
+        // The fixture keeps its own log under a standard mutex: the processor's
+        // own lock is invisible to ThreadSanitizer.
+        sim().setRequestHook([this](const QByteArray& frame) {
+            std::lock_guard<std::mutex> lock(m_logLock);
+            m_log.append(QByteArray(frame.constData(), frame.size()));
+        });
+    }
+
+    QVector<QByteArray> requestLog() const
+    {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        QVector<QByteArray> copy;
+        for (const QByteArray& f : m_log)
+            copy.append(QByteArray(f.constData(), f.size()));
+        return copy;
+    }
+    int requestCount() const
+    {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        return m_count + m_log.size();
+    }
+    void clearLog()
+    {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        m_count += m_log.size();
+        m_log.clear();
+    }
     ~LinkFixture() { stopLink(); }
 
     SimProcessor& sim() { return transport.processor(); }
@@ -89,7 +120,7 @@ public:
     // channel -1: system record; -2: music block; 0..11: output block.
     void setBytes(int channel, int offset, const QByteArray& bytes)
     {
-        QMutexLocker locker(image.mutex());
+        ImageLock locker(image);
         quint8* base = channel == -1   ? image.systemBytes()
                        : channel == -2 ? image.musicBytes()
                                        : image.outputBytes(channel);
@@ -98,7 +129,7 @@ public:
 
     bool imageSettled() const
     {
-        QMutexLocker locker(image.mutex());
+        ImageLock locker(image);
         return std::memcmp(image.systemBytes(Copy::Working), image.systemBytes(Copy::Shadow), 48) == 0 &&
                std::memcmp(image.groupBytes(0, Copy::Working) + layout::MusicBlockOffset,
                            image.groupBytes(0, Copy::Shadow) + layout::MusicBlockOffset,
@@ -108,7 +139,7 @@ public:
     // Idle: nothing differs, nothing pending, and the processor sees status reads again.
     bool idle()
     {
-        const QVector<QByteArray> log = sim().requestLog();
+        const QVector<QByteArray> log = requestLog();
         return log.size() >= 3 && isStatusRead(log.last()) && isStatusRead(log.at(log.size() - 2)) &&
                !pending.nameSend && !pending.programModified && !pending.presetTransferHold && imageSettled();
     }
@@ -122,7 +153,7 @@ public:
         clock.start();
         int settledAt = -1;
         while (clock.elapsed() < timeoutMs) {
-            const int count = sim().requestCount();
+            const int count = requestCount();
             if (settledAt < 0) {
                 if (idle())
                     settledAt = count;
@@ -139,11 +170,16 @@ public:
     QVector<QByteArray> requestsBesidesStatus()
     {
         QVector<QByteArray> frames;
-        for (const QByteArray& f : sim().requestLog())
+        for (const QByteArray& f : requestLog())
             if (!isStatusRead(f))
                 frames.append(f);
         return frames;
     }
+
+private:
+    mutable std::mutex m_logLock;
+    QVector<QByteArray> m_log;
+    int m_count = 0;
 };
 
 } // namespace linktest

@@ -1,5 +1,6 @@
 // The communication thread against a simulated processor: the connect-time
 // reads, the order in which change detection sends edits, and the hold flag.
+#include "ImageLock.h"
 #include "LinkFixture.h"
 
 using namespace linktest;
@@ -60,9 +61,9 @@ private slots:
         link.comm->queueRead(frame::SystemClass, 4, 0, 0);
         link.comm->start();
         QVERIFY(done.wait(5000));
-        QTRY_VERIFY(link.sim().requestLog().size() >= 29);
+        QTRY_VERIFY(link.requestLog().size() >= 29);
 
-        const QVector<QByteArray> log = link.sim().requestLog();
+        const QVector<QByteArray> log = link.requestLog();
         QCOMPARE(log.at(0).toHex(), QByteArray("7c7c7ceea20100090400000008000000000000000000a6aa"));
         QVector<QByteArray> expected;
         for (int id : {2, 5, 6, 7, 52, 8, 18})
@@ -162,10 +163,10 @@ private slots:
 
         {
             // All edits land between two polls.
-            QMutexLocker locker(link.image.mutex());
+            ImageLock locker(link.image);
             for (const ByteEdit& e : edits)
                 link.setBytes(e.channel, e.offset, e.bytes);
-            link.sim().clearLog();
+            link.clearLog();
         }
         QVERIFY(link.waitIdle());
         const QVector<QByteArray> sent = link.requestsBesidesStatus();
@@ -201,12 +202,12 @@ private slots:
         link.pending.presetTransferHold = true;
         QTest::qWait(50); // a poll that began before the hold was set has ended
         {
-            QMutexLocker locker(link.image.mutex());
+            ImageLock locker(link.image);
             link.setBytes(6, 250, u8s({0x20, 0x01}));
-            link.sim().clearLog();
+            link.clearLog();
         }
         QTest::qWait(300);
-        QVERIFY(link.sim().requestLog().size() > 5);
+        QVERIFY(link.requestLog().size() > 5);
         QVERIFY(link.requestsBesidesStatus().isEmpty());
 
         link.pending.presetTransferHold = false;

@@ -1,5 +1,6 @@
 // A processor that stops answering properly makes the link report the loss
 // within about 5 s; the tool neither hangs nor touches the image.
+#include "ImageLock.h"
 #include "LinkController.h"
 #include "LinkFixture.h"
 
@@ -17,7 +18,7 @@ enum class Fault
 
 QByteArray imageBytes(const ParameterImage& image)
 {
-    QMutexLocker locker(image.mutex());
+    ImageLock locker(image);
     QByteArray bytes;
     for (auto copy : {Copy::Working, Copy::Shadow}) {
         bytes += QByteArray(reinterpret_cast<const char*>(image.systemBytes(copy)), layout::SystemSize);
@@ -79,7 +80,7 @@ private slots:
 
         QByteArray before;
         {
-            QMutexLocker locker(tool.image.mutex());
+            ImageLock locker(tool.image);
             before = imageBytes(tool.image);
             SimFaults faults;
             const int n = tool.transport.processor().requestCount();

@@ -1,5 +1,6 @@
 // Thousands of random edits on the GUI side while the link runs: once the link
 // is idle again, the processor holds exactly the tool's working copy.
+#include "ImageLock.h"
 #include "LinkFixture.h"
 
 #include <QRandomGenerator>
@@ -41,8 +42,9 @@ private slots:
                 QTest::qWait(1); // lets the relay's slots run in between
         }
         QVERIFY(link.waitIdle(60000));
+        link.stopLink();
 
-        QMutexLocker locker(link.image.mutex());
+        ImageLock locker(link.image);
         const auto working = [&](const quint8* p, int n) {
             return QByteArray(reinterpret_cast<const char*>(p), n);
         };

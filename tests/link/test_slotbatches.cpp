@@ -1,5 +1,6 @@
 // The preset-slot and preset-file batches, frame by frame, as the simulated
 // processor receives them.
+#include "ImageLock.h"
 #include "LinkFixture.h"
 
 using namespace linktest;
@@ -146,9 +147,9 @@ private slots:
         QSignalSpy bar(link.comm, &DataCommunication::showProcessBar);
 
         {
-            QMutexLocker locker(link.image.mutex());
+            ImageLock locker(link.image);
             start(link, batch);
-            link.sim().clearLog();
+            link.clearLog();
         }
         QVERIFY(link.waitIdle(20000));
 
@@ -194,7 +195,7 @@ private:
     // Known values for the parts of the processor's memory that the rows show.
     static void prime(LinkFixture& link)
     {
-        QMutexLocker locker(link.image.mutex());
+        ImageLock locker(link.image);
         const QByteArray part5 = QByteArray::fromHex(MasterOn);
         std::memcpy(link.image.systemBytes() + 8, part5.constData(), 8);
         link.image.systemBytes()[sys::CurrentPreset] = 4;
