@@ -135,6 +135,12 @@ void LinkController::holdOffMirroring(int ms)
     m_holdOffTimer.start(ms);
 }
 
+void LinkController::clearMirroringHoldOff()
+{
+    m_holdOffTimer.stop();
+    m_holdOff = false;
+}
+
 void LinkController::mirrorStatus()
 {
     emit temperatureChanged(m_image.status(status::Temperature));

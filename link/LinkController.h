@@ -42,6 +42,8 @@ public:
 
     // Keeps a status reply that predates an edit from undoing it.
     void holdOffMirroring(int ms);
+    // The progress overlay ends the hold when a transfer reaches its last step.
+    void clearMirroringHoldOff();
     bool mirroringHeldOff() const { return m_holdOff; }
 
     static constexpr int MessageMs = 2200;
