@@ -1,18 +1,50 @@
+#include "Language.h"
 #include "ParameterImage.h"
+#include "PendingOperations.h"
+#include "ScaleFactor.h"
+#include "StartSplash.h"
+#include "TMK360.h"
+#include "Theme.h"
+#include "Transport.h"
+#include "TransportFactory.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QTextCodec>
+#include <QTimer>
+
+using namespace vqd;
 
 int main(int argc, char* argv[])
 {
-    vqd::ParameterImage image;
+    // The image holds the factory defaults before anything can look at it.
+    ParameterImage image;
     image.initialise();
 
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("VQD-R260"));
-    window.setWindowTitle(QStringLiteral("VQD-R260"));
-    window.setAlignment(Qt::AlignCenter);
-    window.resize(640, 400);
+    const double s = ScaleFactor::forPrimaryScreen();
+    ScaleFactor::set(s);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    QCoreApplication::setOrganizationName(QStringLiteral("NV"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("norvale.example"));
+    QCoreApplication::setApplicationName(QStringLiteral("VQD-R260"));
+
+    Theme::select(0);
+    Language& language = Language::instance();
+    language.load();
+    Theme::useFontsFor(language.code());
+    QObject::connect(&language, &Language::LanguageChaned,
+                     [&language] { Theme::useFontsFor(language.code()); });
+    Theme::apply(app, s);
+
+    StartSplash splash;
+    splash.showFor(StartSplash::ShowMs);
+
+    PendingOperations pending;
+    std::unique_ptr<Transport> transport = createTransport();
+    TMK360 window(image, pending, *transport);
+    app.installEventFilter(&window);
     window.show();
+    splash.finish(&window);
+    QTimer::singleShot(TMK360::AutoConnectDelayMs, &window, &TMK360::SLOT_AutoConnectUSB);
     return app.exec();
 }

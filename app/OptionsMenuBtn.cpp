@@ -1,0 +1,163 @@
+#include "OptionsMenuBtn.h"
+
+#include "AMPDialog.h"
+#include "AboutDlg.h"
+#include "AdvDlg.h"
+#include "DelayOFFDlg.h"
+#include "Language.h"
+#include "LinkState.h"
+#include "PendingOperations.h"
+#include "QMsgBox.h"
+#include "Theme.h"
+
+#include <QEvent>
+#include <QMenu>
+
+namespace vqd {
+
+namespace {
+constexpr int NoticeMs = 2200;
+}
+
+OptionsMenuBtn::OptionsMenuBtn(ParameterImage& image, PendingOperations& pending, LinkState& link,
+                               QWidget* parent)
+    : QPushButton(parent), m_image(image), m_pending(pending), m_link(link)
+{
+    setObjectName(QStringLiteral("QB_Option_Menu"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("OPTMENU"));
+    addEntry(m_menu, "Act_Upgrade", "upgrade_ico", &OptionsMenuBtn::On_Open_Upgrade_Dlg);
+    addEntry(m_menu, "Act_Noise", "Advanced_ico", &OptionsMenuBtn::On_Open_Advanced_Dlg);
+    addEntry(m_menu, "Act_Amp", "amp_ico", &OptionsMenuBtn::Slot_Open_AMPDlg);
+    addEntry(m_menu, "Act_Reset", "reset_ico", &OptionsMenuBtn::ResetFactoryFunc);
+    addEntry(m_menu, "Act_DelayOff", "DelayOFF", &OptionsMenuBtn::On_Open_DefaultSource_Dlg);
+    m_languageMenu = m_menu->addMenu(Theme::icon(QStringLiteral("Menu_ico/Lang_ico")), QString());
+    m_languageMenu->setObjectName(QStringLiteral("LANGMENU"));
+    m_languageMenu->menuAction()->setObjectName(QStringLiteral("Act_Language"));
+    m_chinese = m_languageMenu->addAction(QString(), this, &OptionsMenuBtn::On_Open_Language_CN_Dlg);
+    m_chinese->setObjectName(QStringLiteral("Act_Lang_CN"));
+    m_english = m_languageMenu->addAction(QString(), this, &OptionsMenuBtn::On_Open_Language_EN_Dlg);
+    m_english->setObjectName(QStringLiteral("Act_Lang_EN"));
+    addEntry(m_menu, "Act_About", "about_ico", &OptionsMenuBtn::ShowAboutDlg);
+
+    connect(this, &QPushButton::clicked, this, &OptionsMenuBtn::popupmenu);
+    connect(&Language::instance(), &Language::LanguageChaned, this, &OptionsMenuBtn::updateLanguageEntries);
+    retranslate();
+    updateLanguageEntries();
+}
+
+QAction* OptionsMenuBtn::addEntry(QMenu* menu, const char* objectName, const char* icon,
+                                  void (OptionsMenuBtn::*slot)())
+{
+    QAction* action =
+        menu->addAction(Theme::icon(QStringLiteral("Menu_ico/") + QLatin1String(icon)), QString());
+    action->setObjectName(QLatin1String(objectName));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+QAction* OptionsMenuBtn::entry(const char* objectName) const
+{
+    return m_menu->findChild<QAction*>(QLatin1String(objectName));
+}
+
+void OptionsMenuBtn::retranslate()
+{
+    setText(tr("选项"));
+    const auto set = [this](const char* name, const QString& text) {
+        if (QAction* a = entry(name))
+            a->setText(text);
+    };
+    set("Act_Upgrade", tr("固件更新"));
+    set("Act_Noise", tr("噪声门限"));
+    set("Act_Amp", tr("内置功放"));
+    set("Act_Reset", tr("恢复出厂设置"));
+    set("Act_DelayOff", tr("关机延时"));
+    set("Act_About", tr("关于"));
+    m_languageMenu->setTitle(tr("语言"));
+    m_chinese->setText(tr("中文"));
+    m_english->setText(tr("英文"));
+}
+
+void OptionsMenuBtn::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QPushButton::changeEvent(event);
+}
+
+void OptionsMenuBtn::updateLanguageEntries()
+{
+    const int code = Language::instance().code();
+    m_chinese->setEnabled(code != Language::Chinese);
+    m_english->setEnabled(code != Language::English);
+}
+
+QWidget* OptionsMenuBtn::dialogParent() const
+{
+    return window();
+}
+
+void OptionsMenuBtn::popupmenu()
+{
+    m_menu->popup(mapToGlobal(rect().bottomLeft()));
+}
+
+void OptionsMenuBtn::ResetFactoryFunc()
+{
+    if (QMsgBox::ask(1, 1, tr("确定恢复出厂设置？"), 0, dialogParent()) != QMsgBox::Next)
+        return;
+    if (m_link.isConnected())
+        m_pending.factoryReset = true;
+    else
+        QMsgBox::ask(2, 7, tr("未连接设备"), NoticeMs, dialogParent());
+}
+
+void OptionsMenuBtn::ShowAboutDlg()
+{
+    AboutDlg dialog(m_image, m_link.versionText(), dialogParent());
+    dialog.exec();
+}
+
+void OptionsMenuBtn::On_Open_DefaultSource_Dlg()
+{
+    DelayOFFDlg dialog(m_image, dialogParent());
+    dialog.exec();
+}
+
+void OptionsMenuBtn::On_Open_Language_CN_Dlg()
+{
+    Language::instance().setLanguage(Language::Chinese);
+    updateLanguageEntries();
+}
+
+void OptionsMenuBtn::On_Open_Language_EN_Dlg()
+{
+    Language::instance().setLanguage(Language::English);
+    updateLanguageEntries();
+}
+
+void OptionsMenuBtn::On_Open_Advanced_Dlg()
+{
+    AdvDlg dialog(m_image, dialogParent());
+    dialog.exec();
+}
+
+void OptionsMenuBtn::On_Open_Upgrade_Dlg()
+{
+    // The firmware upgrade is not part of this version of the tuner yet.
+    QMsgBox::ask(2, 0, tr("固件更新功能将在后续版本中提供。"), 0, dialogParent());
+}
+
+void OptionsMenuBtn::SLOT_Show_UpgradeProcess() {}
+
+void OptionsMenuBtn::Slot_Open_AMPDlg()
+{
+    AMPDialog dialog(m_image, dialogParent());
+    dialog.exec();
+}
+
+} // namespace vqd

@@ -1,0 +1,554 @@
+#include "TMK360.h"
+
+#include "AppVersion.h"
+#include "DataCommunication.h"
+#include "DelayForm.h"
+#include "EQForm.h"
+#include "HomeForm.h"
+#include "Language.h"
+#include "MainGain_Dlg.h"
+#include "MixerForm.h"
+#include "OptionsMenuBtn.h"
+#include "OutputConfiguration.h"
+#include "ParameterImage.h"
+#include "PictureButton.h"
+#include "PresetFileActions.h"
+#include "PresetNames.h"
+#include "ProgressOverlay.h"
+#include "QMsgBox.h"
+#include "QtPresetFileDialogs.h"
+#include "ScaleFactor.h"
+#include "Theme.h"
+#include "USBTempForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace vqd {
+
+namespace {
+int px(int designed)
+{
+    return ScaleFactor::px(designed);
+}
+
+// How the link's messages are shown: (type, button layout, auto close).
+struct NoticeStyle
+{
+    int type;
+    int layout;
+    int closeMs;
+};
+} // namespace
+
+TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& transport, QWidget* parent)
+    : QDialog(parent), m_image(image), m_pending(pending),
+      m_link(new LinkController(image, pending, transport, this)), m_context{image, pending, m_link->state(),
+                                                                             *this}
+{
+    setObjectName(QStringLiteral("TMK360"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint);
+    setWindowTitle(QLatin1String(ModelName));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_StyledBackground);
+
+    // A claim left behind by an instance that did not end cleanly.
+    m_link->state().releaseClaim();
+
+    m_fileDialogs = std::make_unique<QtPresetFileDialogs>(this);
+    m_fileActions = new PresetFileActions(image, pending, *this, this, m_fileDialogs.get(), this);
+
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setContentsMargins(px(6), 0, px(6), px(1));
+    grid->setSpacing(px(4));
+
+    auto* top = new QHBoxLayout;
+    top->setObjectName(QStringLiteral("TopLayout"));
+    const double s = ScaleFactor::value();
+    top->setContentsMargins(0, s >= 1 ? px(3) : (s >= 0.7 ? 1 : 0), 0, 0);
+    buildTitleArea(top);
+    grid->addLayout(top, 0, 0);
+
+    auto* nav = new QWidget(this);
+    nav->setObjectName(QStringLiteral("QMain_nav_Widget"));
+    nav->setAttribute(Qt::WA_StyledBackground);
+    nav->setFixedHeight(px(36));
+    auto* navLayout = new QGridLayout(nav);
+    navLayout->setObjectName(QStringLiteral("gridLayout_5"));
+    navLayout->setContentsMargins(0, 0, px(6), px(2));
+    buildNavigation(navLayout);
+    grid->addWidget(nav, 1, 0);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("mainTabWidget"));
+    m_tabs->setDocumentMode(true);
+    m_tabs->setTabsClosable(false);
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->tabBar()->hide();
+    m_pages = {new HomeForm(m_context), new EQForm(m_context), new DelayForm(m_context),
+               new MixerForm(m_context)};
+    for (PlaceholderPage* page : m_pages)
+        m_tabs->addTab(page, page->objectName());
+    grid->addWidget(m_tabs, 2, 0);
+    grid->setRowStretch(2, 1);
+
+    m_lockLabel = new QLabel(this);
+    m_lockLabel->setObjectName(QStringLiteral("LabelEncryDlg"));
+    m_lockLabel->setAlignment(Qt::AlignCenter);
+    m_lockLabel->hide();
+
+    m_overlay = new ProgressOverlay(this);
+    connect(m_overlay, &ProgressOverlay::finished, this, [this] { m_link->holdOffMirroring(0); });
+
+    connect(m_link, &LinkController::connectedChanged, this, &TMK360::onConnectedChanged);
+    connect(m_link, &LinkController::threadCreated, this, &TMK360::onThreadCreated);
+    connect(m_link, &LinkController::message, this, [this](const QString& text) { onLinkMessage(text); });
+    connect(m_link, &LinkController::temperatureChanged, this, &TMK360::onTemperature);
+    connect(m_link, &LinkController::statusMirrored, this, &TMK360::onStatusMirrored);
+    connect(m_usbTemp, &USBTempForm::usbClick, this, &TMK360::SLOT_LinkUSB_Func);
+    connect(&image, &ParameterImage::updateEffName, this, &TMK360::SLOT_Show_CurEffName);
+    connect(m_fileActions, &PresetFileActions::updateEffName, this, &TMK360::SLOT_Show_CurEffName);
+    connect(&Language::instance(), &Language::LanguageChaned, this, &TMK360::retranslate);
+
+    setMinimumSize(px(ScaleFactor::designWidth), px(ScaleFactor::designHeight));
+    resize(minimumSize());
+    m_normalGeometry = geometry();
+    QTimer::singleShot(50, this, [this] {
+        if (m_maximised)
+            return;
+        QRect frame = geometry();
+        frame.moveCenter(availableArea().center());
+        move(frame.topLeft());
+        m_normalGeometry = geometry();
+    });
+
+    retranslate();
+    showPage(0);
+    refreshPages(false);
+}
+
+TMK360::~TMK360()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TMK360::buildTitleArea(QLayout* into)
+{
+    auto* row = static_cast<QHBoxLayout*>(into);
+    row->setSpacing(px(6));
+
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("QLOGO"));
+    m_logo->setPixmap(Theme::pixmap(QStringLiteral("Public/logo")));
+    row->addWidget(m_logo);
+
+    m_modelName = new QLabel(QLatin1String(ModelName), this);
+    m_modelName->setObjectName(QStringLiteral("label_model_name"));
+    row->addWidget(m_modelName);
+    row->addSpacing(px(14));
+
+    m_fileButton = new QPushButton(this);
+    m_fileButton->setObjectName(QStringLiteral("QB_File_Menu"));
+    m_fileButton->setCursor(Qt::PointingHandCursor);
+    m_fileButton->setFocusPolicy(Qt::NoFocus);
+    m_fileButton->setFixedSize(px(60), px(20));
+    buildFileMenu();
+    row->addWidget(m_fileButton);
+
+    m_options = new OptionsMenuBtn(m_image, m_pending, m_link->state(), this);
+    m_options->setFixedSize(px(60), px(20));
+    row->addWidget(m_options);
+
+    m_encry = new QPushButton(this);
+    m_encry->setObjectName(QStringLiteral("QBtn_Encry"));
+    m_encry->setCursor(Qt::PointingHandCursor);
+    m_encry->setFocusPolicy(Qt::NoFocus);
+    connect(m_encry, &QPushButton::clicked, this, &TMK360::on_QBtn_Encry_clicked);
+    row->addWidget(m_encry);
+    row->addSpacing(px(10));
+
+    m_curEffName = new QLabel(this);
+    m_curEffName->setObjectName(QStringLiteral("QLabel_CurEffName"));
+    m_curEffName->setFixedSize(px(300), px(20));
+    row->addWidget(m_curEffName);
+    row->addStretch(1);
+
+    const auto windowButton = [this, row](const char* name, const QString& normal, const QString& focus) {
+        auto* b = new PictureButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setPictures(normal, focus);
+        b->setFixedSize(px(20), px(20));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setCursor(Qt::PointingHandCursor);
+        row->addWidget(b);
+        return b;
+    };
+    m_min = windowButton("btnMenu_Min", QStringLiteral("Public/Main/Main_min_Normal"),
+                         QStringLiteral("Public/Main/Main_min_Focus"));
+    m_max = windowButton("btnMenu_Max", QStringLiteral("Public/Main/Main_max_Normal"),
+                         QStringLiteral("Public/Main/Main_max_Focus"));
+    static_cast<PictureButton*>(m_max)->setPictures(
+        QStringLiteral("Public/Main/Main_max_Normal"), QStringLiteral("Public/Main/Main_max_Focus"),
+        QStringLiteral("Public/Main/Main_max_Sel_Normal"), QStringLiteral("Public/Main/Main_max_Sel_Focus"));
+    m_max->setCheckable(true);
+    m_close = windowButton("btnMenu_Close", QStringLiteral("Public/Main/Main_close_Normal"),
+                           QStringLiteral("Public/Main/Main_close_Focus"));
+    connect(m_min, &QPushButton::clicked, this, &TMK360::on_btnMenu_Min_clicked);
+    connect(m_max, &QPushButton::clicked, this, &TMK360::on_btnMenu_Max_clicked);
+    connect(m_close, &QPushButton::clicked, this, &TMK360::on_btnMenu_Close_clicked);
+}
+
+void TMK360::buildFileMenu()
+{
+    m_fileMenu = new QMenu(m_fileButton);
+    m_fileMenu->setObjectName(QStringLiteral("FILEMENU"));
+    const auto add = [this](const char* name, const char* icon, void (PresetFileActions::*slot)()) {
+        QAction* a =
+            m_fileMenu->addAction(Theme::icon(QStringLiteral("Menu_ico/") + QLatin1String(icon)), QString());
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, m_fileActions, slot);
+        return a;
+    };
+    add("Act_OpenSingle", "open_ico", &PresetFileActions::OnOpenSiglePreset);
+    add("Act_SaveSingle", "savesignal_ico", &PresetFileActions::OnSaveSiglePreset);
+    m_fileMenu->addSeparator();
+    add("Act_OpenAll", "open_ico", &PresetFileActions::OnOpenAllPreset);
+    // The whole machine is read from the processor's slots before it is written.
+    m_deviceEntries.append(add("Act_SaveAll", "savesignal_ico", &PresetFileActions::OnSaveAllPreset));
+    for (QAction* a : m_deviceEntries)
+        a->setEnabled(false);
+    connect(m_fileButton, &QPushButton::clicked, this,
+            [this] { m_fileMenu->popup(m_fileButton->mapToGlobal(m_fileButton->rect().bottomLeft())); });
+}
+
+void TMK360::buildNavigation(QLayout* into)
+{
+    auto* grid = static_cast<QGridLayout*>(into);
+    m_usbTemp = new USBTempForm(this);
+    grid->addWidget(m_usbTemp, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(px(8));
+    const char* names[] = {"QBtn_home_gui", "QBtn_eq_gui", "QBtn_delay_gui", "QBtn_mixer_gui"};
+    for (const char* name : names) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setCheckable(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(px(70), px(24));
+        connect(b, &QPushButton::clicked, this, &TMK360::Slot_MainGui_switch);
+        buttons->addWidget(b);
+        m_navButtons.append(b);
+    }
+    grid->addLayout(buttons, 0, 1, Qt::AlignCenter);
+
+    m_mainGain = new MainGain_Dlg(m_image, *this, this);
+    m_mainGain->setObjectName(QStringLiteral("QMainGainWidget"));
+    grid->addWidget(m_mainGain, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+}
+
+void TMK360::retranslate()
+{
+    m_fileButton->setText(tr("文件"));
+    const auto setText = [this](const char* name, const QString& text) {
+        if (QAction* a = m_fileMenu->findChild<QAction*>(QLatin1String(name)))
+            a->setText(text);
+    };
+    setText("Act_OpenSingle", tr("打开当前音效文件"));
+    setText("Act_SaveSingle", tr("保存当前音效文件"));
+    setText("Act_OpenAll", tr("打开整机音效文件"));
+    setText("Act_SaveAll", tr("保存整机音效文件"));
+    m_lockLabel->setText(tr("数据已加密"));
+    const QStringList nav = {tr("主页"), tr("EQ"), tr("延时"), tr("合频")};
+    for (int i = 0; i < m_navButtons.size(); ++i)
+        m_navButtons[i]->setText(nav[i]);
+    m_min->setToolTip(tr("最小化"));
+    m_max->setToolTip(m_maximised ? tr("还原") : tr("最大化"));
+    m_close->setToolTip(tr("关闭"));
+    updateEncryption();
+    if (isConnected())
+        SLOT_Show_CurEffName();
+}
+
+void TMK360::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+}
+
+// ---- link ----
+
+bool TMK360::isConnected() const
+{
+    return m_link->isConnected();
+}
+
+bool TMK360::englishInterface() const
+{
+    return Language::instance().code() == Language::English;
+}
+
+void TMK360::holdOffMirroring(int ms)
+{
+    m_link->holdOffMirroring(ms);
+}
+
+void TMK360::SLOT_AutoConnectUSB()
+{
+    m_link->SLOT_AutoConnectUSB();
+}
+
+void TMK360::SLOT_LinkUSB_Func(bool mFlag)
+{
+    m_link->SLOT_LinkUSB_Func(mFlag);
+}
+
+void TMK360::SLOT_USB_UnLink(bool mShowDlg)
+{
+    m_link->SLOT_USB_UnLink(mShowDlg);
+}
+
+void TMK360::SLOT_USB_UnLink()
+{
+    SLOT_USB_UnLink(true);
+}
+
+void TMK360::onConnectedChanged(bool connected)
+{
+    m_usbTemp->showConnected(connected);
+    for (QAction* a : m_deviceEntries)
+        a->setEnabled(connected);
+    if (!connected) {
+        m_usbTemp->showTemperature(0, true);
+        m_curEffName->clear();
+        m_overlay->hide();
+    }
+    update();
+}
+
+void TMK360::onThreadCreated(DataCommunication* thread)
+{
+    connect(thread, &DataCommunication::reDataOver, this, &TMK360::SLOT_ReDataOver);
+    connect(thread, &DataCommunication::readSysDataOver, this, &TMK360::SLOT_ReSystemOver);
+    connect(thread, &DataCommunication::readOutAllData, m_fileActions, &PresetFileActions::SaveAllPresetFile);
+    connect(thread, &DataCommunication::updateEffName, this, &TMK360::SLOT_Show_CurEffName);
+    connect(thread, &DataCommunication::showProcessBar, this, &TMK360::SLOT_showProcessBar,
+            Qt::QueuedConnection);
+    connect(thread, &DataCommunication::submitPersent, m_overlay, &ProgressOverlay::setPersent,
+            Qt::QueuedConnection);
+    connect(thread, &DataCommunication::sendDownPresetFile, this, &TMK360::SLOT_PresetFile_Func,
+            Qt::QueuedConnection);
+}
+
+void TMK360::onLinkMessage(const QString& text)
+{
+    NoticeStyle style{2, 7, 2000}; // "未连接设备"
+    if (text == LinkController::tr("USB连接已断开"))
+        style = {6, 7, LinkController::MessageMs};
+    else if (text == LinkController::tr("固件更新失败"))
+        style = {4, 0, 0};
+    // Shown from the event loop, so that the link's own slot has finished
+    // before the box runs its modal loop.
+    QTimer::singleShot(
+        0, this, [this, text, style] { QMsgBox::ask(style.type, style.layout, text, style.closeMs, this); });
+}
+
+void TMK360::onTemperature(int level)
+{
+    if (level != m_usbTemp->shownTemperature())
+        m_usbTemp->showTemperature(level, false);
+}
+
+void TMK360::onStatusMirrored(bool changed)
+{
+    if (!changed)
+        return;
+    m_pages[0]->refresh();
+    m_mainGain->refresh();
+}
+
+void TMK360::SLOT_ReLampDataOver()
+{
+    // The link mirrors the status itself and reports through statusMirrored().
+}
+
+void TMK360::SLOT_ReSystemOver() {}
+
+void TMK360::SLOT_showProcessBar()
+{
+    const DataCommunication* thread = m_link->thread();
+    m_overlay->start(thread ? thread->requestCounter() : 1);
+}
+
+void TMK360::SLOT_PresetFile_Func(bool mFlag)
+{
+    SLOT_showProcessBar();
+    if (mFlag)
+        refreshPages(false);
+}
+
+void TMK360::SLOT_ReDataOver()
+{
+    resetEqPage();
+    refreshPages(false);
+    SLOT_Show_CurEffName();
+}
+
+void TMK360::resetEqPage()
+{
+    OutputConfiguration(m_image).resetEqPageState();
+}
+
+void TMK360::refreshPages(bool afterFileLoad)
+{
+    if (!afterFileLoad) {
+        bool locked = false;
+        for (int c = 0; c < layout::OutputCount; ++c)
+            locked = locked || m_image.output(c).lockMarker();
+        m_dataLocked = locked;
+        {
+            QMutexLocker locker(m_image.mutex());
+            m_password = QByteArray(reinterpret_cast<const char*>(m_image.outputBytes(0) + out::Password), 6);
+        }
+        updateEncryption();
+        m_mainGain->refresh();
+    }
+    for (PlaceholderPage* page : m_pages)
+        page->refresh();
+}
+
+void TMK360::SLOT_Show_CurEffName()
+{
+    const int n = m_image.system().currentPreset();
+    const int group = (n >= 1 && n <= layout::SlotCount) ? n : 0;
+    const QString name = PresetNames::currentProgram(m_image.groupName(group), Language::instance().code());
+    m_curEffName->setText(tr("当前音效：") + name);
+}
+
+void TMK360::showPresetMessage(const PresetNotice& notice)
+{
+    QMsgBox::ask(notice.type, notice.buttonLayout, notice.text, notice.closeAfterMs, this);
+}
+
+// ---- pages and data lock ----
+
+void TMK360::Slot_MainGui_switch()
+{
+    const int index = m_navButtons.indexOf(qobject_cast<QPushButton*>(sender()));
+    if (index >= 0)
+        showPage(index);
+}
+
+void TMK360::showPage(int index)
+{
+    if (index < 0 || index >= m_pages.size())
+        return;
+    for (int i = 0; i < m_navButtons.size(); ++i)
+        m_navButtons[i]->setChecked(i == index);
+    m_currentPage = index;
+    m_tabs->setCurrentIndex(index);
+    if (index == 1)
+        m_pages[1]->refresh();
+    placeLockLabel();
+}
+
+void TMK360::updateEncryption()
+{
+    m_encry->setText(m_dataLocked ? tr("解密") : tr("加密"));
+    m_encry->setFixedSize(px(Language::instance().isChinese() ? 60 : 86), px(20));
+    placeLockLabel();
+}
+
+void TMK360::placeLockLabel()
+{
+    const bool show = m_dataLocked && m_currentPage != 0;
+    m_lockLabel->setVisible(show);
+    if (show) {
+        m_lockLabel->setGeometry(3, px(70), width() - 6, height() - px(70));
+        m_lockLabel->raise();
+        if (m_overlay->isVisible())
+            m_overlay->raise();
+    }
+}
+
+void TMK360::on_QBtn_Encry_clicked()
+{
+    // The data-lock dialog is not part of this version yet.
+    QMsgBox::ask(2, 7, tr("数据加密功能将在后续版本中提供。"), 2200, this);
+}
+
+void TMK360::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    placeLockLabel();
+}
+
+// ---- closing ----
+
+void TMK360::on_btnMenu_Min_clicked()
+{
+    showMinimized();
+}
+
+void TMK360::on_btnMenu_Close_clicked()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_closeFade = new QPropertyAnimation(this, "windowOpacity", this);
+    m_closeFade->setDuration(CloseFadeMs);
+    m_closeFade->setStartValue(1.0);
+    m_closeFade->setEndValue(0.0);
+    connect(m_closeFade, &QPropertyAnimation::finished, this, &TMK360::SLOT_CloseWindows);
+    m_closeFade->start();
+}
+
+void TMK360::SLOT_CloseWindows()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_link->SLOT_USB_UnLink(false);
+    m_link->state().releaseClaim();
+    hide();
+    emit windowClosed();
+    QCoreApplication::exit(0);
+}
+
+void TMK360::closeEvent(QCloseEvent* event)
+{
+    // Closing from the window system (Alt+F4) takes the same fading way out.
+    if (!m_closed) {
+        event->ignore();
+        on_btnMenu_Close_clicked();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TMK360::reject()
+{
+    // Escape must not close the main window.
+}
+
+QRect TMK360::availableArea() const
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, width(), height());
+}
+
+} // namespace vqd

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+namespace vqd {
+
+class NumSpin;
+class PictureButton;
+class TempLightPack;
+
+// The link button and the processor's temperature in the title area. The
+// temperature takes at most one update every 5 s, so that it does not
+// flicker with every status reply.
+class USBTempForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit USBTempForm(QWidget* parent = nullptr);
+
+    // The connected look of the link button.
+    void showConnected(bool connected);
+    bool connectedLook() const { return m_connected; }
+    // Shows `v` unless an update was shown less than 5 s ago and `forced` is false.
+    void showTemperature(int v, bool forced);
+    int shownTemperature() const;
+
+    PictureButton* linkButton() const { return m_link; }
+    TempLightPack* bar() const { return m_bar; }
+
+    static constexpr int UpdateLimitMs = 5000;
+
+signals:
+    void usbClick(bool connect);
+
+public slots:
+    void on_QBtn_LinkUSB_clicked();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+
+    PictureButton* m_link;
+    QLabel* m_label;
+    NumSpin* m_temp;
+    TempLightPack* m_bar;
+    QTimer m_limit;
+    bool m_connected = false;
+};
+
+} // namespace vqd

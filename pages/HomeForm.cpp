@@ -1,0 +1,12 @@
+#include "HomeForm.h"
+
+namespace vqd {
+
+HomeForm::HomeForm(PageContext& context, QWidget* parent) : PlaceholderPage(context, "HomeForm", parent) {}
+
+QString HomeForm::title() const
+{
+    return tr("主页");
+}
+
+} // namespace vqd

@@ -1,0 +1,125 @@
+// Pictures of the main window connected to a simulated processor and of
+// every settings dialog, at a chosen scale factor and language:
+//   main_screens --scale 1.25 --lang en --out DIR
+// scripts/screenshots-main.sh runs it under Xvfb.
+#include "AMPDialog.h"
+#include "AboutDlg.h"
+#include "AdvDlg.h"
+#include "DelayOFFDlg.h"
+#include "Language.h"
+#include "LoopbackTransport.h"
+#include "OptionsMenuBtn.h"
+#include "ParameterImage.h"
+#include "PendingOperations.h"
+#include "ProgressOverlay.h"
+#include "QMsgBox.h"
+#include "ScaleFactor.h"
+#include "TMK360.h"
+#include "Theme.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace vqd;
+
+namespace {
+
+void wait(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void save(QWidget* w, const QString& dir, const QString& name)
+{
+    wait(150);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Runs `dialog` shown (not modal, so this program can go on), saves it, closes it.
+void shoot(QDialog* dialog, const QString& dir, const QString& name)
+{
+    dialog->show();
+    save(dialog, dir, name);
+    dialog->close();
+    delete dialog;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+
+    ParameterImage image;
+    image.initialise();
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOptions({{"scale", "Scale factor.", "s", "1"},
+                       {"lang", "zh, en or ja.", "lang", "zh"},
+                       {"out", "Folder for the pictures.", "dir", "screenshots"}});
+    parser.process(app);
+    const double s = parser.value("scale").toDouble();
+    ScaleFactor::set(s);
+    const QString lang = parser.value("lang");
+    const int code = lang == "en" ? Language::English : lang == "ja" ? Language::Japanese : Language::Chinese;
+    Theme::select(0);
+    Language::instance().setLanguage(code);
+    Theme::useFontsFor(code);
+    Theme::apply(app, s);
+    const QString out = parser.value("out");
+    QDir().mkpath(out);
+
+    PendingOperations pending;
+    LoopbackTransport transport;
+    TMK360 window(image, pending, transport);
+    app.installEventFilter(&window);
+    window.move(0, 0);
+    window.show();
+    save(&window, out, "main-disconnected");
+
+    window.SLOT_AutoConnectUSB();
+    // Catch the overlay half way through the connect-time reads.
+    QElapsedTimer clock;
+    clock.start();
+    while (window.progressOverlay()->value() < 12 && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+    window.grab().save(out + "/main-connecting.png");
+    wait(2500);
+    save(&window, out, "main-connected");
+    for (int page = 1; page < 4; ++page) {
+        window.showPage(page);
+        save(&window, out, QStringLiteral("main-page%1").arg(page));
+    }
+    window.showPage(0);
+
+    OptionsMenuBtn* options = window.optionsButton();
+    options->popupmenu();
+    wait(200);
+    options->menu()->grab().save(out + "/menu-options.png");
+    options->menu()->close();
+
+    {
+        QSettings store(QStringLiteral("NV VQD-R260"), QStringLiteral("Setting"));
+        Q_UNUSED(store)
+    }
+    shoot(new AdvDlg(image, &window), out, "dlg-noise");
+    shoot(new AMPDialog(image, &window), out, "dlg-amp");
+    shoot(new DelayOFFDlg(image, &window), out, "dlg-delayoff");
+    shoot(new AboutDlg(image, window.link().state().versionText(), &window), out, "dlg-about");
+    auto* box =
+        new QMsgBox(6, 7, QCoreApplication::translate("vqd::LinkController", "USB连接已断开"), &window);
+    shoot(box, out, "msg-disconnected");
+
+    window.SLOT_USB_UnLink(false);
+    return 0;
+}
