@@ -110,7 +110,7 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     m_lockLabel->hide();
 
     m_overlay = new ProgressOverlay(this);
-    connect(m_overlay, &ProgressOverlay::finished, this, [this] { m_link->holdOffMirroring(0); });
+    connect(m_overlay, &ProgressOverlay::finished, this, [this] { m_link->clearMirroringHoldOff(); });
 
     connect(m_link, &LinkController::connectedChanged, this, &TMK360::onConnectedChanged);
     connect(m_link, &LinkController::threadCreated, this, &TMK360::onThreadCreated);
