@@ -271,8 +271,12 @@ bool DataCommunication::event(QEvent* event)
     return handled;
 }
 
+// A request asked for by a poll just before the link was dropped must not land
+// in the queue of the next connection: the slots do nothing once stopped.
 void DataCommunication::SendSYSID(int mID)
 {
+    if (m_stop)
+        return;
     if (mID == StatusId)
         queueRead(frame::SystemClass, StatusId, 0, 0);
     else
@@ -281,12 +285,16 @@ void DataCommunication::SendSYSID(int mID)
 
 void DataCommunication::SendOutDataID(int nChannelID, int nDataID)
 {
+    if (m_stop)
+        return;
     queueWrite(frame::OutputClass, nChannelID, nDataID, 0, false);
     markCustomIfModified();
 }
 
 void DataCommunication::SendMusicDataID(int nChannelID, int nDataID)
 {
+    if (m_stop)
+        return;
     queueWrite(frame::MusicClass, nChannelID, nDataID, 0, false);
     markCustomIfModified();
 }

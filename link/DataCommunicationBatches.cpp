@@ -37,6 +37,8 @@ void DataCommunication::DownMCUPreset()
 
 void DataCommunication::DownMCUPreset(bool nFlag)
 {
+    if (m_stop)
+        return;
     const int slot = m_state.selectedSlot();
     m_requestCounter = 0;
     if (!nFlag)
@@ -54,6 +56,8 @@ void DataCommunication::DownMCUPreset(bool nFlag)
 
 void DataCommunication::UpMCUPreset()
 {
+    if (m_stop)
+        return;
     const int slot = m_state.selectedSlot();
     m_requestCounter = 0;
     if (slot != 0)
@@ -71,6 +75,8 @@ void DataCommunication::UpMCUPreset()
 
 void DataCommunication::DelPGGroupID(int mPGID)
 {
+    if (m_stop)
+        return;
     queueWrite(frame::SystemClass, NameId, 0, mPGID, false);
     queueWrite(frame::SystemClass, NameId, 0, 0, false);
     queueWrite(frame::SystemClass, CurrentPresetItem, 0, 0, false);
@@ -83,6 +89,8 @@ void DataCommunication::DelPGGroupID(int mPGID)
 
 void DataCommunication::GetAllUserProgroms()
 {
+    if (m_stop)
+        return;
     m_requestCounter = 0;
     for (int slot = 1; slot <= layout::SlotCount; ++slot)
         for (int channel = 0; channel < layout::OutputCount; ++channel)
@@ -92,6 +100,8 @@ void DataCommunication::GetAllUserProgroms()
 
 void DataCommunication::DownPresetFile()
 {
+    if (m_stop)
+        return;
     m_requestCounter = 0;
     queueMasterOn(false);
     if (m_pending.singlePresetDownload.exchange(false)) {

@@ -41,6 +41,37 @@ inline bool isStatusRead(const QByteArray& frame)
     return frame.size() > 9 && quint8(frame[4]) == frame::Read && frame[7] == 9 && frame[8] == 3;
 }
 
+// Records a signal of the communication thread in the test thread. (A
+// QSignalSpy would record on the emitting thread while the test reads it.)
+class ThreadSpy : public QObject
+{
+public:
+    template <typename Sender, typename... Args> ThreadSpy(Sender* sender, void (Sender::*signal)(Args...))
+    {
+        connect(
+            sender, signal, this,
+            [this](Args... args) { m_calls.append(QVariantList{QVariant::fromValue(args)...}); },
+            Qt::QueuedConnection);
+    }
+
+    int count() const { return m_calls.size(); }
+    const QVariantList& at(int i) const { return m_calls.at(i); }
+    const QVariantList& last() const { return m_calls.last(); }
+    void clear() { m_calls.clear(); }
+    bool wait(int timeoutMs = 5000)
+    {
+        const int before = count();
+        QElapsedTimer clock;
+        clock.start();
+        while (count() == before && clock.elapsed() < timeoutMs)
+            QTest::qWait(5);
+        return count() > before;
+    }
+
+private:
+    QList<QVariantList> m_calls;
+};
+
 class LinkFixture
 {
 public:

@@ -54,10 +54,10 @@ private slots:
         QVERIFY(link.state.connect());
         link.state.setConnected(true);
         link.comm = new DataCommunication(link.image, link.pending, link.state, link.queue);
-        QSignalSpy progress(link.comm, &DataCommunication::submitPersent);
-        QSignalSpy bar(link.comm, &DataCommunication::showProcessBar);
-        QSignalSpy system(link.comm, &DataCommunication::readSysDataOver);
-        QSignalSpy done(link.comm, &DataCommunication::reDataOver);
+        ThreadSpy progress(link.comm, &DataCommunication::submitPersent);
+        ThreadSpy bar(link.comm, &DataCommunication::showProcessBar);
+        ThreadSpy system(link.comm, &DataCommunication::readSysDataOver);
+        ThreadSpy done(link.comm, &DataCommunication::reDataOver);
         link.comm->queueRead(frame::SystemClass, 4, 0, 0);
         link.comm->start();
         QVERIFY(done.wait(5000));

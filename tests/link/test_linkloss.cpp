@@ -76,7 +76,7 @@ private slots:
         QVERIFY(tool.connectAndSettle());
         QPointer<DataCommunication> thread = tool.link.thread();
         QSignalSpy messages(&tool.link, &LinkController::message);
-        QSignalSpy closed(thread.data(), &DataCommunication::USB_Closed);
+        ThreadSpy closed(thread.data(), &DataCommunication::USB_Closed);
 
         QByteArray before;
         {
@@ -122,7 +122,10 @@ private slots:
         SimFaults faults;
         faults.garbageEvery = 1;
         tool.transport.processor().setFaults(faults);
-        tool.image.output(2).setDelay(123);
+        {
+            ImageLock locker(tool.image);
+            tool.image.output(2).setDelay(123);
+        }
         QTRY_COMPARE(int(quint8(tool.transport.processor().outputBlock(2).at(252))), 123);
         QSignalSpy mirrored(&tool.link, &LinkController::statusMirrored);
         QVERIFY(mirrored.wait(2000));

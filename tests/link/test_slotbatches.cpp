@@ -141,10 +141,10 @@ private slots:
         QVERIFY(link.connectLink());
         prime(link);
         QVERIFY(link.waitIdle());
-        QSignalSpy progress(link.comm, &DataCommunication::submitPersent);
-        QSignalSpy allRead(link.comm, &DataCommunication::readOutAllData);
-        QSignalSpy fileDone(link.comm, &DataCommunication::sendDownPresetFile);
-        QSignalSpy bar(link.comm, &DataCommunication::showProcessBar);
+        ThreadSpy progress(link.comm, &DataCommunication::submitPersent);
+        ThreadSpy allRead(link.comm, &DataCommunication::readOutAllData);
+        ThreadSpy fileDone(link.comm, &DataCommunication::sendDownPresetFile);
+        ThreadSpy bar(link.comm, &DataCommunication::showProcessBar);
 
         {
             ImageLock locker(link.image);
