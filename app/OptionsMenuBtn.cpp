@@ -44,7 +44,10 @@ OptionsMenuBtn::OptionsMenuBtn(ParameterImage& image, PendingOperations& pending
     addEntry(m_menu, "Act_About", "about_ico", &OptionsMenuBtn::ShowAboutDlg);
 
     connect(this, &QPushButton::clicked, this, &OptionsMenuBtn::popupmenu);
-    connect(&Language::instance(), &Language::LanguageChaned, this, &OptionsMenuBtn::updateLanguageEntries);
+    connect(&Language::instance(), &Language::LanguageChaned, this, [this] {
+        retranslate();
+        updateLanguageEntries();
+    });
     retranslate();
     updateLanguageEntries();
 }

@@ -445,6 +445,95 @@
     </message>
 </context>
 <context>
+    <name>vqd::AMPDialog</name>
+    <message>
+        <source>内置功放</source>
+        <translation>Built-in AMP</translation>
+    </message>
+    <message>
+        <source>功放开关</source>
+        <translation>Amplifier switch</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::AboutDlg</name>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>软件版本：</source>
+        <translation>Software version:</translation>
+    </message>
+    <message>
+        <source>设备版本：</source>
+        <translation>Device version:</translation>
+    </message>
+    <message>
+        <source>© 2026 Norvale Audio. 保留所有权利。</source>
+        <translation>© 2026 Norvale Audio. All rights reserved.</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::AdvDlg</name>
+    <message>
+        <source>噪声门限设置</source>
+        <translation>Input noise threshold set</translation>
+    </message>
+    <message>
+        <source>系统噪声门限：</source>
+        <translation>Noise threshold:</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::DelayForm</name>
+    <message>
+        <source>延时</source>
+        <translation>Delay</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::DelayOFFDlg</name>
+    <message>
+        <source>关机延时</source>
+        <translation>Shutdown delay</translation>
+    </message>
+    <message>
+        <source>关机延时：</source>
+        <translation>Shutdown delay:</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::EQForm</name>
+    <message>
+        <source>EQ</source>
+        <translation>EQ</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::HomeForm</name>
+    <message>
+        <source>主页</source>
+        <translation>Home</translation>
+    </message>
+</context>
+<context>
     <name>vqd::LinkController</name>
     <message>
         <source>固件更新失败</source>
@@ -457,6 +546,86 @@
     <message>
         <source>未连接设备</source>
         <translation>No device connected</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::MainGain_Dlg</name>
+    <message>
+        <source>总音量</source>
+        <translation>Master volume</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>Mute</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::MixerForm</name>
+    <message>
+        <source>合频</source>
+        <translation>Mix</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::OptionsMenuBtn</name>
+    <message>
+        <source>选项</source>
+        <translation>Option</translation>
+    </message>
+    <message>
+        <source>固件更新</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>噪声门限</source>
+        <translation>Noise threshold</translation>
+    </message>
+    <message>
+        <source>内置功放</source>
+        <translation>Built-in AMP</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Restore factory settings</translation>
+    </message>
+    <message>
+        <source>关机延时</source>
+        <translation>Shutdown delay</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>确定恢复出厂设置？</source>
+        <translation>Are you sure you wan&apos;t to restore the Factory settings?</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+    <message>
+        <source>固件更新功能将在后续版本中提供。</source>
+        <translation>Firmware update will come with a later version.</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::PlaceholderPage</name>
+    <message>
+        <source>此页面正在建设中</source>
+        <translation>This page is under construction</translation>
     </message>
 </context>
 <context>
@@ -559,6 +728,96 @@
     <message>
         <source>主动输入</source>
         <translation>Active input</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::TMK360</name>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>打开当前音效文件</source>
+        <translation>Open current preset file</translation>
+    </message>
+    <message>
+        <source>保存当前音效文件</source>
+        <translation>Save current preset file</translation>
+    </message>
+    <message>
+        <source>打开整机音效文件</source>
+        <translation>Open whole-machine file</translation>
+    </message>
+    <message>
+        <source>保存整机音效文件</source>
+        <translation>Save whole-machine file</translation>
+    </message>
+    <message>
+        <source>数据已加密</source>
+        <translation>Data is encrypted</translation>
+    </message>
+    <message>
+        <source>主页</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>EQ</source>
+        <translation>EQ</translation>
+    </message>
+    <message>
+        <source>延时</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>合频</source>
+        <translation>Mix</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>当前音效：</source>
+        <translation>Now sound effects: </translation>
+    </message>
+    <message>
+        <source>解密</source>
+        <translation>Decryption</translation>
+    </message>
+    <message>
+        <source>加密</source>
+        <translation>Encryption</translation>
+    </message>
+    <message>
+        <source>数据加密功能将在后续版本中提供。</source>
+        <translation>The data lock will come with a later version.</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::USBTempForm</name>
+    <message>
+        <source>温度</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>断开设备</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>Connect</translation>
     </message>
 </context>
 </TS>

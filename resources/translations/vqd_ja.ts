@@ -445,6 +445,95 @@
     </message>
 </context>
 <context>
+    <name>vqd::AMPDialog</name>
+    <message>
+        <source>内置功放</source>
+        <translation>内蔵アンプ</translation>
+    </message>
+    <message>
+        <source>功放开关</source>
+        <translation>アンプスイッチ</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>オフ</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::AboutDlg</name>
+    <message>
+        <source>关于</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>软件版本：</source>
+        <translation>ソフトウェア版：</translation>
+    </message>
+    <message>
+        <source>设备版本：</source>
+        <translation>デバイス版：</translation>
+    </message>
+    <message>
+        <source>© 2026 Norvale Audio. 保留所有权利。</source>
+        <translation>© 2026 Norvale Audio. All rights reserved.</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::AdvDlg</name>
+    <message>
+        <source>噪声门限设置</source>
+        <translation>入力ノイズゲート設定</translation>
+    </message>
+    <message>
+        <source>系统噪声门限：</source>
+        <translation>ノイズゲート：</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>オフ</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::DelayForm</name>
+    <message>
+        <source>延时</source>
+        <translation>ディレイ</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::DelayOFFDlg</name>
+    <message>
+        <source>关机延时</source>
+        <translation>電源オフ遅延</translation>
+    </message>
+    <message>
+        <source>关机延时：</source>
+        <translation>電源オフ遅延：</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::EQForm</name>
+    <message>
+        <source>EQ</source>
+        <translation>EQ</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::HomeForm</name>
+    <message>
+        <source>主页</source>
+        <translation>ホーム</translation>
+    </message>
+</context>
+<context>
     <name>vqd::LinkController</name>
     <message>
         <source>固件更新失败</source>
@@ -457,6 +546,86 @@
     <message>
         <source>未连接设备</source>
         <translation>デバイスが接続されていません</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::MainGain_Dlg</name>
+    <message>
+        <source>总音量</source>
+        <translation>マスター音量</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>ミュート</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::MixerForm</name>
+    <message>
+        <source>合频</source>
+        <translation>ミキサー</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::OptionsMenuBtn</name>
+    <message>
+        <source>选项</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>固件更新</source>
+        <translation>ファームウェア更新</translation>
+    </message>
+    <message>
+        <source>噪声门限</source>
+        <translation>ノイズゲート</translation>
+    </message>
+    <message>
+        <source>内置功放</source>
+        <translation>内蔵アンプ</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>工場出荷時設定に戻す</translation>
+    </message>
+    <message>
+        <source>关机延时</source>
+        <translation>電源オフ遅延</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>中国語</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source>确定恢复出厂设置？</source>
+        <translation>工場出荷時の設定に戻しますか？</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>固件更新功能将在后续版本中提供。</source>
+        <translation>ファームウェア更新は今後のバージョンで提供されます。</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::PlaceholderPage</name>
+    <message>
+        <source>此页面正在建设中</source>
+        <translation>このページは準備中です</translation>
     </message>
 </context>
 <context>
@@ -559,6 +728,96 @@
     <message>
         <source>主动输入</source>
         <translation>アクティブ</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::TMK360</name>
+    <message>
+        <source>文件</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>打开当前音效文件</source>
+        <translation>現在のプリセットを開く</translation>
+    </message>
+    <message>
+        <source>保存当前音效文件</source>
+        <translation>現在のプリセットを保存</translation>
+    </message>
+    <message>
+        <source>打开整机音效文件</source>
+        <translation>全体設定ファイルを開く</translation>
+    </message>
+    <message>
+        <source>保存整机音效文件</source>
+        <translation>全体設定ファイルを保存</translation>
+    </message>
+    <message>
+        <source>数据已加密</source>
+        <translation>データは暗号化されています</translation>
+    </message>
+    <message>
+        <source>主页</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>EQ</source>
+        <translation>EQ</translation>
+    </message>
+    <message>
+        <source>延时</source>
+        <translation>ディレイ</translation>
+    </message>
+    <message>
+        <source>合频</source>
+        <translation>ミキサー</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>当前音效：</source>
+        <translation>現在のプリセット：</translation>
+    </message>
+    <message>
+        <source>解密</source>
+        <translation>復号</translation>
+    </message>
+    <message>
+        <source>加密</source>
+        <translation>暗号化</translation>
+    </message>
+    <message>
+        <source>数据加密功能将在后续版本中提供。</source>
+        <translation>データロックは今後のバージョンで提供されます。</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::USBTempForm</name>
+    <message>
+        <source>温度</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>断开设备</source>
+        <translation>切断</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>接続</translation>
     </message>
 </context>
 </TS>

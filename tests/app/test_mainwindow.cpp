@@ -1,0 +1,198 @@
+// The main window against a simulated processor in the same process: connect,
+// progress, status mirroring, link loss and return, closing, language.
+#include "Language.h"
+#include "LinkState.h"
+#include "LoopbackTransport.h"
+#include "MainGain_Dlg.h"
+#include "ParameterImage.h"
+#include "PendingOperations.h"
+#include "PixmapSlider.h"
+#include "ProgressOverlay.h"
+#include "QMsgBox.h"
+#include "TMK360.h"
+#include "USBTempForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace vqd;
+
+namespace {
+
+QString claim()
+{
+    return QSettings(QString::fromLatin1(LinkState::SettingsOrganisation),
+                     QString::fromLatin1(LinkState::SettingsApplication))
+        .value(QString::fromLatin1(LinkState::ClaimKey))
+        .toString();
+}
+
+struct Tuner
+{
+    ParameterImage image;
+    PendingOperations pending;
+    LoopbackTransport transport;
+    std::unique_ptr<TMK360> window;
+
+    Tuner()
+    {
+        image.initialise();
+        window = std::make_unique<TMK360>(image, pending, transport);
+        qApp->installEventFilter(window.get());
+    }
+    ~Tuner() { window->SLOT_USB_UnLink(false); }
+
+    // Connects and waits until the pages show what was read.
+    bool connect()
+    {
+        window->SLOT_AutoConnectUSB();
+        return QTest::qWaitFor([this] { return !window->presetNameLabel()->text().isEmpty(); }, 5000);
+    }
+
+    void setProcessorGain(int gain)
+    {
+        QByteArray memory = transport.processor().memory();
+        memory[sys::MasterGain] = char(gain);
+        memory[sys::MasterGain + 1] = 0;
+        transport.processor().setMemory(memory);
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void autoConnectShowsProgress();
+    void mirrorsStatusUnlessHeldOff();
+    void linkLossAndReturn();
+    void closeReleasesClaim();
+    void languageSwitchRetranslates();
+    void tabSelectsNextChannel();
+
+private:
+    QTemporaryDir m_settings;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+}
+
+void TestMainWindow::init()
+{
+    QMsgBox::clearNextAnswers();
+    Language::instance().setLanguage(Language::Chinese);
+}
+
+void TestMainWindow::autoConnectShowsProgress()
+{
+    Tuner tuner;
+    QSignalSpy finished(tuner.window->progressOverlay(), &ProgressOverlay::finished);
+    QVERIFY(tuner.connect());
+    QVERIFY(finished.count() == 1 || finished.wait(2000));
+    QCOMPARE(tuner.window->progressOverlay()->maximum(), 26);
+    QVERIFY(tuner.window->isConnected());
+    QVERIFY(tuner.window->usbTempForm()->connectedLook());
+    QCOMPARE(tuner.window->presetNameLabel()->text(), QStringLiteral("当前音效：自定义"));
+    QCOMPARE(claim(), tuner.transport.path());
+    // The overlay fades out and hides once the last read is in.
+    QTRY_VERIFY_WITH_TIMEOUT(!tuner.window->progressOverlay()->isVisible(), 2000);
+    // The temperature follows the status replies.
+    QTRY_COMPARE_WITH_TIMEOUT(tuner.window->usbTempForm()->shownTemperature(),
+                              tuner.transport.processor().temperature(), 2000);
+}
+
+void TestMainWindow::mirrorsStatusUnlessHeldOff()
+{
+    Tuner tuner;
+    QVERIFY(tuner.connect());
+    tuner.setProcessorGain(9);
+    QTRY_COMPARE_WITH_TIMEOUT(tuner.image.system().masterGain(), 9, 3000);
+    QCOMPARE(tuner.image.system(ParameterImage::Copy::Shadow).masterGain(), 9);
+    QTRY_COMPARE_WITH_TIMEOUT(tuner.window->mainGain()->slider()->value(), 9, 1000);
+
+    tuner.window->holdOffMirroring(1500);
+    tuner.setProcessorGain(14);
+    QTest::qWait(800);
+    QCOMPARE(tuner.image.system().masterGain(), 9);
+    QTRY_COMPARE_WITH_TIMEOUT(tuner.image.system().masterGain(), 14, 3000);
+}
+
+void TestMainWindow::linkLossAndReturn()
+{
+    Tuner tuner;
+    QVERIFY(tuner.connect());
+    QMsgBox::setNextAnswer(QMsgBox::Skip);
+    tuner.transport.unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(!tuner.window->isConnected(), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(QMsgBox::lastShown().text, QStringLiteral("USB连接已断开"), 1000);
+    QCOMPARE(QMsgBox::lastShown().type, 6);
+    QCOMPARE(QMsgBox::lastShown().autoCloseMs, 2200);
+    QVERIFY(tuner.window->presetNameLabel()->text().isEmpty());
+    QVERIFY(!tuner.window->usbTempForm()->connectedLook());
+    QCOMPARE(tuner.window->usbTempForm()->shownTemperature(), 0);
+    QVERIFY(claim().isEmpty());
+
+    tuner.transport.plugIn();
+    QTRY_VERIFY_WITH_TIMEOUT(tuner.window->isConnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tuner.window->presetNameLabel()->text().isEmpty(), 5000);
+}
+
+void TestMainWindow::closeReleasesClaim()
+{
+    Tuner tuner;
+    QVERIFY(tuner.connect());
+    QVERIFY(!claim().isEmpty());
+    QSignalSpy closed(tuner.window.get(), &TMK360::windowClosed);
+    tuner.window->on_btnMenu_Close_clicked();
+    QVERIFY(closed.wait(TMK360::CloseFadeMs + 1000));
+    QVERIFY(!tuner.window->isConnected());
+    QVERIFY(claim().isEmpty());
+}
+
+void TestMainWindow::languageSwitchRetranslates()
+{
+    Tuner tuner;
+    QVERIFY(tuner.connect());
+    auto* home = tuner.window->findChild<QPushButton*>(QStringLiteral("QBtn_home_gui"));
+    QCOMPARE(home->text(), QStringLiteral("主页"));
+    QVERIFY(Language::instance().setLanguage(Language::English));
+    QCOMPARE(home->text(), QStringLiteral("Home"));
+    QCOMPARE(tuner.window->presetNameLabel()->text(), QStringLiteral("Now sound effects: Custom"));
+    QCOMPARE(Language::storedCode(), int(Language::English));
+    QVERIFY(Language::instance().setLanguage(Language::Chinese));
+    QCOMPARE(home->text(), QStringLiteral("主页"));
+}
+
+void TestMainWindow::tabSelectsNextChannel()
+{
+    Tuner tuner;
+    tuner.window->show();
+    QApplication::setActiveWindow(tuner.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(tuner.window.get()));
+    tuner.image.pageState().currentChannel = 11;
+    QTest::keyClick(tuner.window.get(), Qt::Key_Tab);
+    QCOMPARE(tuner.image.pageState().currentChannel, 0);
+    QTest::keyClick(tuner.window.get(), Qt::Key_Tab);
+    QCOMPARE(tuner.image.pageState().currentChannel, 1);
+
+    // With the data locked Tab leaves the channel alone.
+    tuner.image.output(3).setLockMarker(true);
+    tuner.window->refreshPages(false);
+    QVERIFY(tuner.window->dataLocked());
+    QTest::keyClick(tuner.window.get(), Qt::Key_Tab);
+    QCOMPARE(tuner.image.pageState().currentChannel, 1);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

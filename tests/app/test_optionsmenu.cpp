@@ -1,0 +1,106 @@
+#include "Language.h"
+#include "LinkState.h"
+#include "LoopbackTransport.h"
+#include "OptionsMenuBtn.h"
+#include "ParameterImage.h"
+#include "PendingOperations.h"
+#include "QMsgBox.h"
+
+#include <QAction>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vqd;
+
+class TestOptionsMenu : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { Language::instance().setLanguage(Language::Chinese); }
+    void languageEntries();
+    void factoryReset_data();
+    void factoryReset();
+
+private:
+    QTemporaryDir m_settings;
+};
+
+void TestOptionsMenu::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QMsgBox::clearNextAnswers();
+}
+
+void TestOptionsMenu::languageEntries()
+{
+    ParameterImage image;
+    image.initialise();
+    PendingOperations pending;
+    LoopbackTransport transport;
+    LinkState link(transport);
+    Language::instance().setLanguage(Language::Chinese);
+    OptionsMenuBtn button(image, pending, link);
+    QCOMPARE(button.text(), QStringLiteral("选项"));
+    QVERIFY(!button.chineseEntry()->isEnabled());
+    QVERIFY(button.englishEntry()->isEnabled());
+
+    button.englishEntry()->trigger();
+    QCOMPARE(Language::instance().code(), int(Language::English));
+    QCOMPARE(Language::storedCode(), int(Language::English));
+    QVERIFY(button.chineseEntry()->isEnabled());
+    QVERIFY(!button.englishEntry()->isEnabled());
+    QCOMPARE(button.text(), QStringLiteral("Option"));
+    QCOMPARE(button.entry("Act_Reset")->text(), QStringLiteral("Restore factory settings"));
+
+    button.chineseEntry()->trigger();
+    QCOMPARE(Language::storedCode(), int(Language::Chinese));
+    QCOMPARE(button.text(), QStringLiteral("选项"));
+
+    // Japanese is reached only from the system locale; both entries lead away from it.
+    Language::instance().setLanguage(Language::Japanese);
+    QVERIFY(button.chineseEntry()->isEnabled());
+    QVERIFY(button.englishEntry()->isEnabled());
+    Language::instance().setLanguage(Language::Chinese);
+}
+
+void TestOptionsMenu::factoryReset_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("requested");
+    QTest::addColumn<int>("boxes"); // message boxes shown
+    QTest::addRow("yes, connected") << int(QMsgBox::Next) << true << true << 1;
+    QTest::addRow("yes, not connected") << int(QMsgBox::Next) << false << false << 2;
+    QTest::addRow("no") << int(QMsgBox::Cancel) << true << false << 1;
+}
+
+void TestOptionsMenu::factoryReset()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, connected);
+    QFETCH(bool, requested);
+    QFETCH(int, boxes);
+    ParameterImage image;
+    image.initialise();
+    PendingOperations pending;
+    LoopbackTransport transport;
+    LinkState link(transport);
+    link.setConnected(connected);
+    OptionsMenuBtn button(image, pending, link);
+    const int before = QMsgBox::shownCount();
+    QMsgBox::setNextAnswer(answer);
+    QMsgBox::setNextAnswer(QMsgBox::Skip); // for the tip, if one comes
+    button.ResetFactoryFunc();
+    QMsgBox::clearNextAnswers();
+    QCOMPARE(pending.factoryReset.load(), requested);
+    QCOMPARE(QMsgBox::shownCount() - before, boxes);
+    if (boxes == 2) {
+        QCOMPARE(QMsgBox::lastShown().text, QStringLiteral("未连接设备"));
+        QCOMPARE(QMsgBox::lastShown().type, 2);
+    }
+}
+
+QTEST_MAIN(TestOptionsMenu)
+#include "test_optionsmenu.moc"
