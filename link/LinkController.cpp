@@ -116,8 +116,11 @@ void LinkController::startLink()
 
     auto* thread = new DataCommunication(m_image, m_pending, m_state, m_queue);
     m_thread = thread;
-    connect(thread, &DataCommunication::USB_Closed, this,
-            static_cast<void (LinkController::*)()>(&LinkController::SLOT_USB_UnLink));
+    // A loss reported by the thread of an earlier connection, arriving late, leaves this one alone.
+    connect(thread, &DataCommunication::USB_Closed, this, [this, thread] {
+        if (m_thread == thread)
+            SLOT_USB_UnLink();
+    });
     connect(thread, &DataCommunication::reLampDataOver, this, &LinkController::mirrorStatus);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     emit threadCreated(thread);
