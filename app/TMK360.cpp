@@ -163,12 +163,17 @@ void TMK360::buildTitleArea(QLayout* into)
     m_fileButton->setObjectName(QStringLiteral("QB_File_Menu"));
     m_fileButton->setCursor(Qt::PointingHandCursor);
     m_fileButton->setFocusPolicy(Qt::NoFocus);
-    m_fileButton->setFixedSize(px(60), px(20));
+    // 60 wide by design; longer translations widen the button rather than being cut.
+    m_fileButton->setFixedHeight(px(20));
+    m_fileButton->setMinimumWidth(px(60));
+    m_fileButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     buildFileMenu();
     row->addWidget(m_fileButton);
 
     m_options = new OptionsMenuBtn(m_image, m_pending, m_link->state(), this);
-    m_options->setFixedSize(px(60), px(20));
+    m_options->setFixedHeight(px(20));
+    m_options->setMinimumWidth(px(60));
+    m_options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_options);
 
     m_encry = new QPushButton(this);

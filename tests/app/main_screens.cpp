@@ -87,19 +87,31 @@ int main(int argc, char* argv[])
     window.show();
     save(&window, out, "main-disconnected");
 
+    // Slow replies, so that the overlay is seen fully faded in.
+    SimFaults slow;
+    slow.latencyMs = 40;
+    transport.processor().setFaults(slow);
     window.SLOT_AutoConnectUSB();
     // Catch the overlay half way through the connect-time reads.
     QElapsedTimer clock;
     clock.start();
-    while (window.progressOverlay()->value() < 12 && clock.elapsed() < 5000)
+    while (window.progressOverlay()->value() < 14 && clock.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 1);
     window.grab().save(out + "/main-connecting.png");
+    transport.processor().setFaults(SimFaults());
     wait(2500);
     save(&window, out, "main-connected");
     for (int page = 1; page < 4; ++page) {
         window.showPage(page);
         save(&window, out, QStringLiteral("main-page%1").arg(page));
     }
+    // Locked data: the pages other than Home are covered.
+    image.output(0).setLockMarker(true);
+    window.refreshPages(false);
+    window.showPage(1);
+    save(&window, out, "main-locked");
+    image.output(0).setLockMarker(false);
+    window.refreshPages(false);
     window.showPage(0);
 
     OptionsMenuBtn* options = window.optionsButton();

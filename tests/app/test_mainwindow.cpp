@@ -9,6 +9,7 @@
 #include "PixmapSlider.h"
 #include "ProgressOverlay.h"
 #include "QMsgBox.h"
+#include "SimFaults.h"
 #include "TMK360.h"
 #include "USBTempForm.h"
 
@@ -75,6 +76,7 @@ private slots:
     void autoConnectShowsProgress();
     void mirrorsStatusUnlessHeldOff();
     void linkLossAndReturn();
+    void disconnectDuringConnectReads();
     void closeReleasesClaim();
     void languageSwitchRetranslates();
     void tabSelectsNextChannel();
@@ -106,7 +108,7 @@ void TestMainWindow::autoConnectShowsProgress()
     QCOMPARE(tuner.window->presetNameLabel()->text(), QStringLiteral("当前音效：自定义"));
     QCOMPARE(claim(), tuner.transport.path());
     // The overlay fades out and hides once the last read is in.
-    QTRY_VERIFY_WITH_TIMEOUT(!tuner.window->progressOverlay()->isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(tuner.window->progressOverlay()->isHidden(), 2000);
     // The temperature follows the status replies.
     QTRY_COMPARE_WITH_TIMEOUT(tuner.window->usbTempForm()->shownTemperature(),
                               tuner.transport.processor().temperature(), 2000);
@@ -146,6 +148,23 @@ void TestMainWindow::linkLossAndReturn()
     tuner.transport.plugIn();
     QTRY_VERIFY_WITH_TIMEOUT(tuner.window->isConnected(), 3000);
     QTRY_VERIFY_WITH_TIMEOUT(!tuner.window->presetNameLabel()->text().isEmpty(), 5000);
+}
+
+void TestMainWindow::disconnectDuringConnectReads()
+{
+    Tuner tuner;
+    SimFaults slow;
+    slow.latencyMs = 40;
+    tuner.transport.processor().setFaults(slow);
+    tuner.window->SLOT_AutoConnectUSB();
+    QTRY_VERIFY_WITH_TIMEOUT(!tuner.window->progressOverlay()->isHidden(), 3000);
+    QVERIFY(tuner.window->progressOverlay()->value() < 26);
+    QMsgBox::setNextAnswer(QMsgBox::Skip);
+    tuner.window->SLOT_LinkUSB_Func(false);
+    QVERIFY(!tuner.window->isConnected());
+    QVERIFY(tuner.window->progressOverlay()->isHidden());
+    QVERIFY(tuner.window->presetNameLabel()->text().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(QMsgBox::lastShown().text, QStringLiteral("USB连接已断开"), 1000);
 }
 
 void TestMainWindow::closeReleasesClaim()
