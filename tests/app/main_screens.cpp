@@ -14,6 +14,7 @@
 #include "ProgressOverlay.h"
 #include "QMsgBox.h"
 #include "ScaleFactor.h"
+#include "StartSplash.h"
 #include "TMK360.h"
 #include "Theme.h"
 
@@ -78,6 +79,12 @@ int main(int argc, char* argv[])
     Theme::apply(app, s);
     const QString out = parser.value("out");
     QDir().mkpath(out);
+
+    {
+        StartSplash splash;
+        splash.show();
+        save(&splash, out, "start-picture");
+    }
 
     PendingOperations pending;
     LoopbackTransport transport;

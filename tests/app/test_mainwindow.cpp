@@ -80,6 +80,7 @@ private slots:
     void closeReleasesClaim();
     void languageSwitchRetranslates();
     void tabSelectsNextChannel();
+    void maximiseAndRestore();
 
 private:
     QTemporaryDir m_settings;
@@ -211,6 +212,31 @@ void TestMainWindow::tabSelectsNextChannel()
     QVERIFY(tuner.window->dataLocked());
     QTest::keyClick(tuner.window.get(), Qt::Key_Tab);
     QCOMPARE(tuner.image.pageState().currentChannel, 1);
+}
+
+void TestMainWindow::maximiseAndRestore()
+{
+    Tuner tuner;
+    TMK360* window = tuner.window.get();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect normal = window->geometry();
+    auto* max = window->findChild<QPushButton*>(QStringLiteral("btnMenu_Max"));
+    QCOMPARE(max->toolTip(), QStringLiteral("最大化"));
+    max->click();
+    QVERIFY(window->isMaximisedView());
+    QCOMPARE(max->toolTip(), QStringLiteral("还原"));
+    max->click();
+    QVERIFY(!window->isMaximisedView());
+    QCOMPARE(window->geometry(), normal);
+
+    // A double-click on the title area toggles too; one below it does not.
+    QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 20));
+    QVERIFY(window->isMaximisedView());
+    QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 20));
+    QVERIFY(!window->isMaximisedView());
+    QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 300));
+    QVERIFY(!window->isMaximisedView());
 }
 
 QTEST_MAIN(TestMainWindow)
