@@ -80,6 +80,7 @@ DataCommunication::~DataCommunication()
         tsan::acquire(relay());
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     }
+    tsan::acquire(this);
     delete m_relay;
 }
 
@@ -120,6 +121,7 @@ void DataCommunication::run()
         m_linkMutex.lock();
         m_linkMutex.unlock();
     }
+    tsan::release(this); // the destructor's wait() orders the rest after this
 }
 
 void DataCommunication::linkCycle()
