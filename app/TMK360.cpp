@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPropertyAnimation>
@@ -293,6 +294,21 @@ void TMK360::retranslate()
 void TMK360::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
+}
+
+void TMK360::keyPressEvent(QKeyEvent* event)
+{
+    // The main window is a dialog, but Enter must not press a default button
+    // and Escape must not close it.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 // ---- link ----

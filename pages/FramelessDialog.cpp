@@ -2,7 +2,9 @@
 
 #include "ScaleFactor.h"
 
+#include <QAbstractSpinBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -70,6 +72,19 @@ void FramelessDialog::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QDialog::changeEvent(event);
+}
+
+void FramelessDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Enter confirms a typed value; it must not press whichever button is the
+    // dialog's default (the amplifier switch, a step button).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(focusWidget()))
+            box->interpretText();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FramelessDialog::resizeEvent(QResizeEvent* event)
