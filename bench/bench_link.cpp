@@ -107,7 +107,8 @@ struct Link
             Qt::DirectConnection);
         if (qEnvironmentVariableIsSet("VQD_BENCH_TRACE"))
             transport.processor().setRequestHook([t0 = Clock::now()](const QByteArray& f) {
-                fprintf(stderr, "%8.3f %s\n", std::chrono::duration<double, std::milli>(Clock::now() - t0).count(),
+                fprintf(stderr, "%8.3f %s\n",
+                        std::chrono::duration<double, std::milli>(Clock::now() - t0).count(),
                         f.toHex().left(24).constData());
             });
         comm->queueRead(frame::SystemClass, 4, 0, 0);
