@@ -171,6 +171,50 @@ private slots:
         link.SLOT_USB_UnLink(false);
         QCOMPARE(messages.count(), 1);
     }
+
+    // The processor restarts into its loader during an upgrade and drops off the bus on purpose.
+    void removalDuringUpgrade_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("linkOpen");
+        QTest::addRow("restart step 54: only the link-open flag drops") << 54 << true << false;
+        QTest::addRow("start step 255: nothing happens") << 255 << true << true;
+        QTest::addRow("any other step: the upgrade fails") << 57 << false << false;
+    }
+
+    void removalDuringUpgrade()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, connected);
+        QFETCH(bool, linkOpen);
+        SimProcessor p1(QStringLiteral("one"));
+        LoopbackTransport d1(&p1);
+        ParameterImage image;
+        image.initialise();
+        PendingOperations pending;
+        LinkController link(image, pending, d1);
+        QSignalSpy messages(&link, &LinkController::message);
+        link.SLOT_LinkUSB_Func(true);
+        QVERIFY(link.isConnected());
+        link.state().setUpgradeMode(true);
+        link.state().setUpgradeRunning(true);
+        link.state().setUpgradeStep(step);
+
+        link.onDeviceRemoved(d1.path());
+        QCOMPARE(link.isConnected(), connected);
+        QCOMPARE(link.state().isLinkOpen(), linkOpen);
+        if (!connected) {
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("固件更新失败"));
+            QVERIFY(!link.state().upgradeMode());
+            QVERIFY(!link.state().upgradeRunning());
+        } else {
+            QCOMPARE(messages.count(), 0);
+            link.state().setUpgradeMode(false);
+            link.SLOT_USB_UnLink(false);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLinkClaim)

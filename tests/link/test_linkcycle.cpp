@@ -194,6 +194,18 @@ private slots:
         QCOMPARE(int(quint8(link.sim().systemRecord().at(sys::CurrentPreset))), 0);
     }
 
+    // A request a poll asked for just before the link was dropped stays out of the queue.
+    void stoppedLinkQueuesNothing()
+    {
+        LinkFixture link;
+        QVERIFY(link.connectLink());
+        link.comm->stop();
+        link.comm->SendOutDataID(3, 1);
+        link.comm->SendSYSID(5);
+        link.comm->DelPGGroupID(2);
+        QVERIFY(link.queue.isEmpty());
+    }
+
     void holdKeepsEditsBack()
     {
         LinkFixture link;
