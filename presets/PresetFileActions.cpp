@@ -70,6 +70,11 @@ void PresetFileActions::setCurrentNameFromFile(const QString& path, bool single)
 {
     if (!m_host.isConnected())
         return;
+    if (!m_nameFromFile) {
+        // The file's own name goes to the processor; the download batches leave it out.
+        m_pending.nameSend = true;
+        return;
+    }
     {
         QMutexLocker locker(m_image.mutex());
         m_image.system().setU8(sys::CurrentPreset, 0);

@@ -42,6 +42,9 @@ public:
     // While connected, the file's base name becomes the current program's name
     // (cut to 13 GBK bytes) and is sent to the processor.
     void setCurrentNameFromFile(const QString& path, bool single);
+    // The tuner names the program after the file; a provisioning script wants
+    // the file's own names on the processor, byte for byte.
+    void setNameFromFile(bool on) { m_nameFromFile = on; }
 
     static const char* const SettingsOrganisation;
     static const char* const SettingsApplication;
@@ -58,6 +61,7 @@ signals:
     void updateEffName();
 
 private:
+    bool m_nameFromFile = true;
     void rememberDirectory(const QString& file);
     void afterLoad(const QString& path, bool single);
     void show(PresetMessage id);

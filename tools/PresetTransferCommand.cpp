@@ -10,6 +10,7 @@
 #include "Transport.h"
 #include "TransportFactory.h"
 
+#include <unistd.h>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -73,10 +74,15 @@ public:
         m_loop.quit();
     }
 
+    // One line per step for scripts; on a terminal the count is rewritten in place.
     void progress(const char* what, int value, int maximum)
     {
-        if (maximum > 0)
-            m_err << what << ": " << value << '/' << maximum << '\n' << Qt::flush;
+        if (maximum <= 0)
+            return;
+        const bool terminal = isatty(STDERR_FILENO);
+        const bool last = value >= maximum;
+        m_err << (terminal ? "\r" : "") << what << ": " << value << '/' << maximum
+              << (terminal && !last ? "" : "\n") << Qt::flush;
     }
 
     // Runs until `finish`, a lost link or the give-up time.
@@ -180,6 +186,7 @@ int runPush(const QStringList& args, QTextStream&, QTextStream& err)
     Session session(err);
     CommandLineHost host(session.link());
     PresetFileActions actions(session.image(), session.pending(), host, &sink, nullptr);
+    actions.setNameFromFile(false); // the processor gets exactly what the file holds
     int maximum = 0;
     bool batchDone = false;
     return session.run(
@@ -214,7 +221,7 @@ const CommandRegistration pullReg({"pull", "OUT.jsah",
                                    "as a whole-machine preset file.",
                                    &runPull});
 const CommandRegistration pushReg({"push", "FILE.jssh|FILE.jsah",
-                                   "Load a preset file and send it to the processor as the tuner's file menu "
-                                   "does; progress on stderr.",
+                                   "Load a preset file and send it to the processor, names included, exactly "
+                                   "as the file holds it; progress on stderr.",
                                    &runPush});
 } // namespace

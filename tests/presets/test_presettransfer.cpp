@@ -84,7 +84,7 @@ void TestPresetTransfer::pushThenPullGivesBackTheMachine()
     tuned.output(7).setHighPassFrequency(80);
     tuned.system().setMasterGain(20);
     tuned.system().setRole(11, 0);
-    tuned.setGroupName(0, "tuned");
+    tuned.setGroupName(0, "Studio A"); // not the file's name: the file's own names are kept
     // The processor keeps 13 name bytes: names that fit come back as they went.
     for (int g = 1; g < 7; ++g) {
         tuned.setGroupName(g, QString("Slot %1").arg(g));
@@ -117,6 +117,7 @@ void TestPresetTransfer::pushSinglePreset()
     ParameterImage tuned;
     tuned.initialise();
     tuned.output(4).setBandGain(3, 650);
+    tuned.setGroupName(0, "Live");
     QVERIFY(PresetDocument(tuned).write(path("Rock Hall.jssh"), true));
     const Run push = tool({"push", path("Rock Hall.jssh")});
     QCOMPARE(push.code, 0);
@@ -128,7 +129,7 @@ void TestPresetTransfer::pushSinglePreset()
     pulled.initialise();
     QVERIFY(PresetDocument(pulled).read(path("after-single.jsah"), false));
     QCOMPARE(pulled.output(4).bandGain(3), 650);
-    QCOMPARE(pulled.groupName(0), QString("Rock Hall"));
+    QCOMPARE(pulled.groupName(0), QString("Live"));
 }
 
 void TestPresetTransfer::refusedFileNeverConnects()
