@@ -22,6 +22,8 @@ struct Field
     int width; // 1 or 2 (little-endian u16)
     QString label;
     Format format;
+    // Set for the channel gain: the subwoofer roles 22..24 read it as a level.
+    Format subwooferFormat = nullptr;
 };
 
 QString plain(int v)
@@ -44,6 +46,10 @@ QString q(int v)
 QString channelGain(int v)
 {
     return QString::number(v / 10.0 - 60) + QStringLiteral("dB");
+}
+QString subwooferLevel(int v)
+{
+    return QString::number(v / 40.0);
 }
 QString delay(int v)
 {
@@ -88,7 +94,7 @@ QVector<Field> outputFields(const QString& p)
               [](int v) { return v ? QStringLiteral("on") : QStringLiteral("muted"); }});
     f.append({out::Polarity, 1, p + QStringLiteral("polarity"),
               [](int v) { return v ? QStringLiteral("inverted") : QStringLiteral("normal"); }});
-    f.append({out::ChannelGain, 2, p + QStringLiteral("gain"), channelGain});
+    f.append({out::ChannelGain, 2, p + QStringLiteral("gain"), channelGain, subwooferLevel});
     f.append({out::Delay, 2, p + QStringLiteral("delay"), delay});
     f.append({out::EqMode, 1, p + QStringLiteral("EQ mode"),
               [](int v) { return v ? QStringLiteral("GEQ") : QStringLiteral("PEQ"); }});
@@ -142,9 +148,13 @@ int valueAt(const quint8* p, const Field& f)
 }
 
 // Named fields first; bytes no field covers are listed raw. Lines come out in offset order.
+// `subwooferA` and `subwooferB`: the area is an output whose role is a subwoofer role in a or b.
 void diffArea(const QVector<Field>& fields, const QString& rawPrefix, const quint8* a, const quint8* b,
-              int length, QStringList* lines)
+              int length, QStringList* lines, bool subwooferA = false, bool subwooferB = false)
 {
+    const auto format = [](const Field& f, bool subwoofer, int v) {
+        return subwoofer && f.subwooferFormat ? f.subwooferFormat(v) : f.format(v);
+    };
     QVector<QPair<int, QString>> found;
     QVector<bool> covered(length, false);
     for (const Field& f : fields) {
@@ -153,7 +163,8 @@ void diffArea(const QVector<Field>& fields, const QString& rawPrefix, const quin
         const int va = valueAt(a, f);
         const int vb = valueAt(b, f);
         if (va != vb)
-            found.append({f.offset, QStringLiteral("%1: %2 -> %3").arg(f.label, f.format(va), f.format(vb))});
+            found.append({f.offset, QStringLiteral("%1: %2 -> %3")
+                                        .arg(f.label, format(f, subwooferA, va), format(f, subwooferB, vb))});
     }
     for (int i = 0; i < length; ++i) {
         if (!covered[i] && a[i] != b[i])
@@ -174,8 +185,12 @@ QString nameOf(const quint8* group)
     return QTextCodec::codecForName("GBK")->toUnicode(field.constData(), int(qstrlen(field.constData())));
 }
 
-void diffGroup(const QString& prefix, const quint8* a, const quint8* b, QStringList* lines)
+// Channel gains read as the roles of each image say (a slot is played with the machine's roles).
+void diffGroup(const QString& prefix, const ParameterImage& imageA, const ParameterImage& imageB, int group,
+               QStringList* lines)
 {
+    const quint8* a = imageA.groupBytes(group);
+    const quint8* b = imageB.groupBytes(group);
     if (std::memcmp(a, b, layout::NameFieldSize) != 0) {
         if (nameOf(a) != nameOf(b))
             lines->append(QStringLiteral("%1name: \"%2\" -> \"%3\"").arg(prefix, nameOf(a), nameOf(b)));
@@ -188,7 +203,9 @@ void diffGroup(const QString& prefix, const quint8* a, const quint8* b, QStringL
     for (int c = 0; c < layout::OutputCount; ++c) {
         const QString channelPrefix = prefix + QStringLiteral("CH-%1 ").arg(c + 1);
         const int o = layout::outputBlockOffset(c);
-        diffArea(outputFields(channelPrefix), channelPrefix, a + o, b + o, layout::OutputBlockSize, lines);
+        diffArea(outputFields(channelPrefix), channelPrefix, a + o, b + o, layout::OutputBlockSize, lines,
+                 roles::isSubwoofer(imageA.systemBytes()[sys::Roles + c]),
+                 roles::isSubwoofer(imageB.systemBytes()[sys::Roles + c]));
     }
 }
 } // namespace
@@ -203,10 +220,10 @@ QStringList presetDifferences(const ParameterImage& a, const ParameterImage& b, 
         diffArea(systemFields(), QStringLiteral("system "), a.systemBytes(), b.systemBytes(), SystemFileBytes,
                  &lines);
     }
-    diffGroup(QString(), a.groupBytes(0), b.groupBytes(0), &lines);
+    diffGroup(QString(), a, b, 0, &lines);
     if (wholeMachine) {
         for (int g = 1; g < layout::GroupCount; ++g)
-            diffGroup(QStringLiteral("P%1 ").arg(g), a.groupBytes(g), b.groupBytes(g), &lines);
+            diffGroup(QStringLiteral("P%1 ").arg(g), a, b, g, &lines);
     }
     return lines;
 }

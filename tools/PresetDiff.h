@@ -8,5 +8,6 @@ class ParameterImage;
 
 // What differs between two images loaded from preset files, in user units, one
 // line per field: group 0, and with `wholeMachine` also system bytes 0..39 and
-// the six slots (prefixed "P1 ".."P6 ").
+// the six slots (prefixed "P1 ".."P6 "). A channel gain reads as a level where the
+// image gives the channel a subwoofer role (22..24), in dB elsewhere.
 QStringList presetDifferences(const vqd::ParameterImage& a, const vqd::ParameterImage& b, bool wholeMachine);

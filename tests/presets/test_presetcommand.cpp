@@ -108,6 +108,27 @@ void TestPresetCommand::initTestCase()
     edited.setGroupName(2, "Jazz");
     edited.output(5, ParameterImage::Copy::Working, 2).setMixerLevel(3, 40);
     PresetDocument(edited).write(path("edited.jsah"), false);
+
+    // One change of every kind of field, each shown in its own unit.
+    ParameterImage kinds;
+    kinds.initialise();
+    kinds.system().setMasterGain(12);
+    kinds.system().setMasterOn(false);
+    kinds.system().setRole(3, 22);
+    kinds.output(0).setBand(4, 63, 575, 52);
+    kinds.output(1).setChannelOn(false);
+    kinds.output(1).setInverted(true);
+    kinds.output(1).setChannelGain(585);
+    kinds.output(1).setPhaseAngle(110);
+    kinds.output(2).setHighPassFrequency(80);
+    kinds.output(2).setHighPassType(2);
+    kinds.output(2).setLowPassSlope(3);
+    kinds.output(3).setChannelGain(400);  // subwoofer role in this file only: a level against dB
+    kinds.output(10).setChannelGain(400); // subwoofer role in both: levels
+    kinds.output(11).setDelay(960);
+    kinds.output(11).setMixerLevel(15, 55);
+    kinds.setGroupName(0, "Club");
+    PresetDocument(kinds).write(path("kinds.jsah"), false);
 }
 
 void TestPresetCommand::check_data()
@@ -188,6 +209,26 @@ void TestPresetCommand::diff_data()
                                       "CH-3 EQ 12 gain: +0.0dB -> -2.0dB\n"
                                       "P2 name: \"               \" -> \"Jazz\"\n"
                                       "P2 CH-6 mixer input 3: 0 -> 40\n";
+    QTest::addRow("every kind of field") << "base.jsah"
+                                         << "kinds.jsah" << 1
+                                         << "master volume: 27 -> 12\n"
+                                            "master: on -> muted\n"
+                                            "CH-4 role: F/R-Midrange -> L-Subwoofer\n"
+                                            "name: \"\" -> \"Club\"\n"
+                                            "CH-1 EQ 5 freq: 50Hz -> 63Hz\n"
+                                            "CH-1 EQ 5 gain: +0.0dB -> -2.5dB\n"
+                                            "CH-1 EQ 5 Q: 1.007 -> 2.515\n"
+                                            "CH-2 channel: on -> muted\n"
+                                            "CH-2 polarity: normal -> inverted\n"
+                                            "CH-2 gain: 0dB -> -1.5dB\n"
+                                            "CH-2 phase: 0° -> 180°\n"
+                                            "CH-3 high-pass: 250Hz -> 80Hz\n"
+                                            "CH-3 high-pass type: Linkwitz-Riley -> Butterworth\n"
+                                            "CH-3 low-pass slope: -12dB/Oct -> -24dB/Oct\n"
+                                            "CH-4 gain: 0dB -> 10\n"
+                                            "CH-11 gain: 9 -> 10\n"
+                                            "CH-12 delay: 0.000ms -> 20.000ms\n"
+                                            "CH-12 mixer input 15: 100 -> 55\n";
     QTest::addRow("kinds differ") << "base.jssh"
                                   << "base.jsah" << 1 << "file type: single -> complete\n";
 }
