@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace vqd {
 
@@ -47,6 +48,20 @@ constexpr int SlopeOff = 8;
 QString shortest(double value)
 {
     return QString::number(value, 'g', 6);
+}
+
+// trunc() into an int. A typed value can lie far outside every range (nine
+// digits times a scale of 40); it saturates, so that the box clamps it to the
+// nearer end of its range instead of overflowing.
+int truncated(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value);
 }
 
 scales::DelayUnit delayUnit(int kind)
@@ -159,28 +174,28 @@ int ValueKind::codeFromText(const QString& text, const QString& off) const
     case Bandwidth:
         return scales::qToBandwidthCode(x);
     case EqGain:
-        return int(x * m_scale + m_offset + 0.5);
+        return truncated(x * m_scale + m_offset + 0.5);
     case ChannelGain:
         // The tiny bias keeps a shown value from reading back one code low:
         // (-59.7 + 60) * 10 is 2.9999999999999716 in binary floating point.
-        return int((x + m_offset) * m_scale + 1e-9);
+        return truncated((x + m_offset) * m_scale + 1e-9);
     case DelayMilliseconds:
     case DelayCentimetres:
     case DelayInches:
         return scales::valueToDelay(x, delayUnit(m_kind), m_maximum);
     case InvertedPercent:
-        return int(m_offset - x);
+        return truncated(m_offset - x);
     case PhaseAngle:
-        return int(x / 2 + m_offset);
+        return truncated(x / 2 + m_offset);
     case LevelDbu:
     case SignedLevel:
-        return int((x + m_offset) / m_scale);
+        return truncated((x + m_offset) / m_scale);
     case SubwooferLevel:
-        return int(x * m_scale);
+        return truncated(x * m_scale);
     case Slope:
-        return int(std::abs(x) / 6 - 1);
+        return truncated(std::abs(x) / 6 - 1);
     default:
-        return int(x);
+        return truncated(x);
     }
 }
 

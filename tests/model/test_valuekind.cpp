@@ -12,6 +12,8 @@ private slots:
     void text();
     void codeFromText_data();
     void codeFromText();
+    void hugeTypedValueSaturates_data();
+    void hugeTypedValueSaturates();
     void offTextOnlyForKindsThatKnowIt_data();
     void offTextOnlyForKindsThatKnowIt();
     void callerTranslatedOffText();
@@ -110,6 +112,30 @@ void TestValueKind::codeFromText_data()
     QTest::newRow("garbage reads as 0") << 8 << "abc" << 0;
     QTest::newRow("two points read as 0") << 1 << "1.2.3" << 0;
     QTest::newRow("empty reads as 0 dB") << 2 << "" << 600;
+}
+
+void TestValueKind::hugeTypedValueSaturates_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("clamped");
+
+    // Nine digits pass the box's validator; scaled they no longer fit an int.
+    QTest::newRow("EQ gain high") << 2 << "999999999" << 720;
+    QTest::newRow("EQ gain low") << 2 << "-999999999" << 480;
+    QTest::newRow("channel gain high") << 3 << "999999999.9" << 660;
+    QTest::newRow("subwoofer level high") << 17 << "999999999" << 600;
+    QTest::newRow("subwoofer level low") << 17 << "-999999999" << 0;
+}
+
+// The box clamps the code; a value beyond the range must land on the nearer end.
+void TestValueKind::hugeTypedValueSaturates()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(int, clamped);
+    const ValueKind k(kind);
+    QCOMPARE(k.clamp(k.codeFromText(typed)), clamped);
 }
 
 void TestValueKind::codeFromText()
