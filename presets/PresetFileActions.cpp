@@ -31,6 +31,16 @@ QString caption(const char* text)
     return QCoreApplication::translate("PresetFileBtn", text);
 }
 
+// The platform's save dialog may hand back a name without the kind's extension;
+// the file would then be hidden from the open dialogs and the name rule, which
+// cuts the extension off, would eat the end of the name.
+QString withExtension(const QString& path, const char* extension)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+        return path;
+    return path + QLatin1String(extension);
+}
+
 QSettings settings()
 {
     return QSettings(QLatin1String(PresetFileActions::SettingsOrganisation),
@@ -129,8 +139,9 @@ bool PresetFileActions::openAllPreset(const QString& path)
     return true;
 }
 
-bool PresetFileActions::saveSinglePreset(const QString& path)
+bool PresetFileActions::saveSinglePreset(const QString& chosen)
 {
+    const QString path = withExtension(chosen, SingleExtension);
     rememberDirectory(path);
     if (!m_document.write(path, true)) {
         show(PresetMessage::SingleSaveFailed);
@@ -141,8 +152,9 @@ bool PresetFileActions::saveSinglePreset(const QString& path)
     return true;
 }
 
-bool PresetFileActions::requestSaveAllPreset(const QString& path)
+bool PresetFileActions::requestSaveAllPreset(const QString& chosen)
 {
+    const QString path = withExtension(chosen, WholeExtension);
     m_pendingWholeMachineFile = path;
     if (path.isEmpty())
         return false;

@@ -35,6 +35,7 @@ public:
     bool openSinglePreset(const QString& path);
     bool saveSinglePreset(const QString& path);
     bool openAllPreset(const QString& path);
+    // The save operations add the kind's extension to a path that lacks it.
     // Remembers the file and asks the processor for its six slots; the file is
     // written when the last slot has arrived (SaveAllPresetFile).
     bool requestSaveAllPreset(const QString& path);

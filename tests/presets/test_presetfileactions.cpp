@@ -242,6 +242,14 @@ void TestPresetFileActions::saveSinglePreset()
     QCOMPARE(m_sink.texts(), QStringList{"另存为电脑上场景保存错误"});
     QCOMPARE(m_sink.notices[0].type, 3);
     QCOMPARE(m_image.groupName(0), QString("Mine"));
+
+    // A name typed without the extension gets it, and the program keeps the whole name.
+    m_sink.notices.clear();
+    m_dialogs.answer = m_dir.filePath("out/Studio");
+    m_actions->OnSaveSiglePreset();
+    QCOMPARE(m_sink.texts(), QStringList{"保存场景成功"});
+    QVERIFY(QFile::exists(m_dir.filePath("out/Studio.jssh")));
+    QCOMPARE(m_image.groupName(0), QString("Studio"));
 }
 
 void TestPresetFileActions::saveWholeMachineFileAfterSlotsArrive()
@@ -261,6 +269,12 @@ void TestPresetFileActions::saveWholeMachineFileAfterSlotsArrive()
     check.initialise();
     QVERIFY(PresetDocument(check).read(m_dialogs.answer, false));
     QCOMPARE(check.groupName(3), QString("Slot three"));
+
+    m_dialogs.answer = m_dir.filePath("Garage");
+    m_actions->OnSaveAllPreset();
+    QVERIFY(m_actions->SaveAllPresetFile());
+    QVERIFY(QFile::exists(m_dir.filePath("Garage.jsah")));
+    QCOMPARE(m_image.groupName(0), QString("Garage"));
 }
 
 void TestPresetFileActions::cancelledDialogsChangeNothing()
