@@ -267,7 +267,9 @@ bool EQFilter::dragBand(double x, double y, int band)
     m_gain[size_t(band)] = gain;
     {
         QMutexLocker locker(m_image.mutex());
-        m_image.output(m_channel).setBand(band, hz, gain, m_bandwidth[size_t(band)]);
+        const OutputBlock block = m_image.output(m_channel);
+        block.setBandFrequency(band, hz);
+        block.setBandGain(band, gain);
         // Linked outputs follow the gain as a relative change; the EQ page
         // copies the frequency to them when it hears of the change.
         const int difference = gain - oldGain;

@@ -33,6 +33,7 @@ private slots:
     void dragBand_data();
     void dragBand();
     void dragBandMovesLinkedGains();
+    void dragBandLeavesBandwidth();
     void dragBandwidth_data();
     void dragBandwidth();
     void dragCrossover_data();
@@ -249,6 +250,19 @@ void TestEQFilterEditing::dragBandMovesLinkedGains()
     QCOMPARE(channel(2).bandGain(Band), 540);
     QCOMPARE(channel(5).bandGain(Band), 480); // 380 clamped
     QCOMPARE(channel(1).bandGain(Band), 650);
+}
+
+// A drag writes the band's frequency and gain; the bandwidth in the image is
+// not the drag's to rewrite, even when it changed since the curve was loaded.
+void TestEQFilterEditing::dragBandLeavesBandwidth()
+{
+    show();
+    m_filter->setFrequencyFixed(false, false);
+    channel(0).setBandWidth(Band, 77);
+    QVERIFY(m_filter->dragBand(520, 70, Band));
+    QCOMPARE(channel(0).bandFrequency(Band), 2000);
+    QCOMPARE(channel(0).bandGain(Band), 660);
+    QCOMPARE(channel(0).bandWidth(Band), 77);
 }
 
 void TestEQFilterEditing::dragBandwidth_data()
