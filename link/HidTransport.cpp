@@ -182,10 +182,11 @@ IoResult HidTransport::readReport(frame::Report& report, int waitMs)
 void HidTransport::close()
 {
     m_open = false;
-    m_writer.stop();
+    // A read under way sees the flag within one slice and lets go of the device.
     std::lock_guard<std::mutex> lock(m_readMutex);
     if (m_device) {
-        hid_close(m_device);
+        // Closes the device, or has the writer close it once the kernel gives a stuck write back.
+        m_writer.finish();
         m_device = nullptr;
     }
     if (m_lockFd >= 0) {

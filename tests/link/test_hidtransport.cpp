@@ -417,11 +417,19 @@ void TestHidTransport::closeEndsAStuckWrite()
     QTest::qWait(100);
     transport.close();
     QVERIFY(!transport.isOpen());
-    // The caller was let go before the device took the report.
+    // Neither close nor the caller waited for the device to take the report.
+    QCOMPARE(device.written().size(), 0);
     const QPair<IoResult, int> result = writing.get();
     QCOMPARE(result.first, IoResult::LinkLost);
     QCOMPARE(result.second, 0);
     QCOMPARE(transport.writeReport(frame::Report{}), IoResult::LinkLost);
+
+    // The abandoned write ends in the kernel later; the device can be opened again at once.
+    QVERIFY(transport.open(device.path()));
+    QTRY_COMPARE_WITH_TIMEOUT(device.written().size(), 1, 5000);
+    device.setWriteDelay(0);
+    QCOMPARE(transport.writeReport(frame::Report{}), IoResult::Done);
+    QCOMPARE(device.written().size(), 2);
 }
 
 void TestHidTransport::closeWakesABlockedRead()
