@@ -8,11 +8,48 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 using namespace vqd;
 using namespace fixtures;
+
+namespace {
+// A request frame as the simulated processor logged it.
+struct Frame
+{
+    int kind;
+    int group;
+    int cls;
+    int id;
+    int dataId;
+    QByteArray payload;
+};
+constexpr int Write = 0xA1;
+constexpr int Read = 0xA2;
+constexpr int OutputClass = 4;
+constexpr int SystemClass = 9;
+constexpr int WholeBlock = 0x77;
+
+QVector<Frame> framesOf(const QByteArray& log)
+{
+    QVector<Frame> frames;
+    for (const QByteArray& line : log.split('\n')) {
+        const QByteArray f = QByteArray::fromHex(line);
+        if (f.size() < 16)
+            continue;
+        const auto at = [&f](int i) { return int(quint8(f[i])); };
+        frames.append({at(4), at(6), at(7), at(8), at(9), f.mid(14, at(12) | at(13) << 8)});
+    }
+    return frames;
+}
+
+QByteArray bytes(const quint8* p, int n)
+{
+    return QByteArray(reinterpret_cast<const char*>(p), n);
+}
+} // namespace
 
 // vqd-tool pull and push against a running vqd-sim, as an installer would use them.
 class TestPresetTransfer : public QObject
@@ -37,9 +74,21 @@ private:
     Run tool(const QStringList& args, const QString& runtimeDir = QString());
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
+    // The frames the processor has received since the last call.
+    QVector<Frame> newFrames();
+
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_sim;
+    int m_logRead = 0;
 };
+
+QVector<Frame> TestPresetTransfer::newFrames()
+{
+    const QByteArray log = readBytes(path("sim.log"));
+    const QByteArray fresh = log.mid(m_logRead);
+    m_logRead = log.size();
+    return framesOf(fresh);
+}
 
 TestPresetTransfer::Run TestPresetTransfer::tool(const QStringList& args, const QString& runtimeDir)
 {
@@ -62,7 +111,7 @@ void TestPresetTransfer::initTestCase()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", m_dir.path());
     m_sim->setProcessEnvironment(env);
-    m_sim->start(QStringLiteral(VQD_SIM_BINARY), {"--name", "r260"});
+    m_sim->start(QStringLiteral(VQD_SIM_BINARY), {"--name", "r260", "--log", path("sim.log")});
     QVERIFY(m_sim->waitForStarted(5000));
     QVERIFY(m_sim->waitForReadyRead(5000)); // its first line says what it serves
 }
@@ -96,13 +145,66 @@ void TestPresetTransfer::pushThenPullGivesBackTheMachine()
         std::memcpy(tuned.groupBytes(g) + 296, tuned.groupBytes(0) + 296, 3960 - 296);
     QVERIFY(PresetDocument(tuned).write(path("tuned.jsah"), false));
 
+    newFrames();
     const Run push = tool({"push", path("tuned.jsah")});
     QCOMPARE(push.code, 0);
     QVERIFY2(push.err.endsWith("push: 98/98\n"), qPrintable(push.err));
 
+    // Frame by frame: master off, system parts, the current program's blocks,
+    // each slot's name and blocks, master on; the program's name on its own.
+    QVector<Frame> writes;
+    for (const Frame& f : newFrames())
+        if (f.kind == Write)
+            writes.append(f);
+    const auto isProgramName = [](const Frame& f) {
+        return f.cls == SystemClass && f.id == 0 && f.group == 0;
+    };
+    const auto name = std::find_if(writes.begin(), writes.end(), isProgramName);
+    QVERIFY(name != writes.end());
+    QCOMPARE(name->payload, bytes(tuned.groupBytes(0), 15) + QByteArray(1, '\0'));
+    writes.erase(name);
+    QCOMPARE(writes.size(), 98);
+    const auto isSystem = [](const Frame& f, int id) {
+        return f.cls == SystemClass && f.id == id && f.group == 0;
+    };
+    QVERIFY(isSystem(writes.first(), 5) && writes.first().payload.at(6) == 0);
+    QVERIFY(isSystem(writes.last(), 5) && writes.last().payload.at(6) == 1);
+    const int parts[] = {2, 5, 6, 7, 52, 8};
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(isSystem(writes[1 + i], parts[i]), qPrintable(QString::number(i)));
+    for (int i = 0; i < 6; ++i) {
+        if (parts[i] != 5) // part 5 goes with the master switched off
+            QCOMPARE(writes[1 + i].payload, bytes(tuned.systemBytes() + 8 * i, 8));
+    }
+    int at = 7;
+    for (int g = 0; g < 7; ++g) {
+        if (g > 0) {
+            const Frame& n = writes[at++];
+            QVERIFY(n.cls == SystemClass && n.id == 0 && n.group == g);
+            QCOMPARE(n.payload, bytes(tuned.groupBytes(g), 15) + QByteArray(1, '\0'));
+        }
+        for (int c = 0; c < 12; ++c) {
+            const Frame& b = writes[at++];
+            QVERIFY2(b.cls == OutputClass && b.group == g && b.id == c && b.dataId == 0,
+                     qPrintable(QString("group %1 channel %2").arg(g).arg(c)));
+            QCOMPARE(b.payload, bytes(tuned.outputBytes(c, ParameterImage::Copy::Working, g), 296));
+        }
+    }
+    QCOMPARE(at, 97);
+
     const Run pull = tool({"pull", path("pulled.jsah")});
     QCOMPARE(pull.code, 0);
     QVERIFY2(pull.err.endsWith("pull: 72/72\n"), qPrintable(pull.err));
+    QVector<Frame> slotReads;
+    for (const Frame& f : newFrames()) {
+        QVERIFY(f.kind != Write);
+        if (f.kind == Read && f.cls == OutputClass && f.group > 0)
+            slotReads.append(f);
+    }
+    QCOMPARE(slotReads.size(), 72);
+    for (int i = 0; i < 72; ++i)
+        QVERIFY(slotReads[i].group == 1 + i / 12 && slotReads[i].id == i % 12 &&
+                slotReads[i].dataId == WholeBlock);
 
     // Everything the link carries comes back; the slots' music blocks are never transferred.
     const Run diff = tool({"preset", "diff", path("tuned.jsah"), path("pulled.jsah")});
@@ -119,9 +221,21 @@ void TestPresetTransfer::pushSinglePreset()
     tuned.output(4).setBandGain(3, 650);
     tuned.setGroupName(0, "Live");
     QVERIFY(PresetDocument(tuned).write(path("Rock Hall.jssh"), true));
+    newFrames();
     const Run push = tool({"push", path("Rock Hall.jssh")});
     QCOMPARE(push.code, 0);
     QVERIFY2(push.err.endsWith("push: 14/14\n"), qPrintable(push.err));
+    // Master off, the twelve blocks of the current program, master on; the name on its own.
+    QVector<Frame> writes;
+    for (const Frame& f : newFrames())
+        if (f.kind == Write && !(f.cls == SystemClass && f.id == 0))
+            writes.append(f);
+    QCOMPARE(writes.size(), 14);
+    QVERIFY(writes.first().cls == SystemClass && writes.first().id == 5 && writes.first().payload.at(6) == 0);
+    QVERIFY(writes.last().cls == SystemClass && writes.last().id == 5 && writes.last().payload.at(6) == 1);
+    for (int c = 0; c < 12; ++c)
+        QVERIFY(writes[1 + c].cls == OutputClass && writes[1 + c].group == 0 && writes[1 + c].id == c &&
+                writes[1 + c].payload == bytes(tuned.outputBytes(c), 296));
 
     const Run pull = tool({"pull", path("after-single.jsah")});
     QCOMPARE(pull.code, 0);
