@@ -98,6 +98,13 @@ void TestOutputConfiguration::mixerRule_data()
     QTest::newRow("null, mode 2") << 0 << 2 << QList<int>{};
     QTest::newRow("front right tweeter, mode 0") << 7 << 0 << QList<int>{1, 9, 13, 15};
     QTest::newRow("front left tweeter, mode 1") << 1 << 1 << QList<int>{0, 2, 4, 6, 8, 10, 12, 14};
+    QTest::newRow("rear left woofer, mode 0") << 30 << 0 << QList<int>{2, 10, 12, 14};
+    QTest::newRow("left surround, mode 1") << 27 << 1 << QList<int>{0, 2, 4, 6, 8, 10, 12, 14};
+    QTest::newRow("rear right midrange, mode 0") << 26 << 0 << QList<int>{3, 11, 13, 15};
+    QTest::newRow("rear right tweeter, mode 1") << 16 << 1 << QList<int>{1, 3, 5, 7, 9, 11, 13, 15};
+    QTest::newRow("subwoofer, mode 0") << 24 << 0 << QList<int>{0, 1, 8, 9, 12, 13, 14, 15};
+    QTest::newRow("front centre midrange, mode 3") << 20 << 3 << all;
+    QTest::newRow("rear centre midrange, mode 0") << 29 << 0 << QList<int>{2, 3, 10, 11, 12, 13, 14, 15};
 }
 
 void TestOutputConfiguration::mixerRule()
