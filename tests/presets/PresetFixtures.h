@@ -2,6 +2,7 @@
 
 #include "ParameterImage.h"
 #include "PresetDocument.h"
+#include "PresetHost.h"
 #include "PresetMessages.h"
 #include "PresetScrambler.h"
 
@@ -28,6 +29,27 @@ public:
     }
     QList<vqd::PresetNotice> notices;
 };
+
+// The main window's part, recorded.
+class FakeHost : public vqd::PresetHost
+{
+public:
+    bool isConnected() const override { return connected; }
+    bool englishInterface() const override { return false; }
+    void holdOffMirroring(int ms) override { holdOffs << ms; }
+    void resetEqPage() override { ++eqResets; }
+    void refreshPages(bool afterFileLoad) override { refreshes << afterFileLoad; }
+
+    bool connected = true;
+    QList<int> holdOffs;
+    int eqResets = 0;
+    QList<bool> refreshes;
+};
+
+inline QByteArray area(const quint8* p, int n)
+{
+    return QByteArray(reinterpret_cast<const char*>(p), n);
+}
 
 // The document the writer makes from the image, as an object to damage.
 inline QJsonObject documentOf(const vqd::ParameterImage& image, bool single)

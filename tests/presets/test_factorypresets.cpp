@@ -16,28 +16,6 @@
 using namespace vqd;
 using namespace fixtures;
 
-namespace {
-class FakeHost : public PresetHost
-{
-public:
-    bool isConnected() const override { return connected; }
-    bool englishInterface() const override { return false; }
-    void holdOffMirroring(int ms) override { holdOffs << ms; }
-    void resetEqPage() override { ++eqResets; }
-    void refreshPages(bool afterFileLoad) override { refreshes << afterFileLoad; }
-
-    bool connected = true;
-    QList<int> holdOffs;
-    int eqResets = 0;
-    QList<bool> refreshes;
-};
-
-QByteArray area(const quint8* p, int n)
-{
-    return QByteArray(reinterpret_cast<const char*>(p), n);
-}
-} // namespace
-
 class TestFactoryPresets : public QObject
 {
     Q_OBJECT

@@ -71,11 +71,6 @@ Mutation both(const Mutation& a, const Mutation& b)
         b(root);
     };
 }
-
-QByteArray area(const quint8* p, int n)
-{
-    return QByteArray(reinterpret_cast<const char*>(p), n);
-}
 } // namespace
 
 class TestPresetDocument : public QObject

@@ -18,21 +18,6 @@ using namespace fixtures;
 using Copy = ParameterImage::Copy;
 
 namespace {
-class FakeHost : public PresetHost
-{
-public:
-    bool isConnected() const override { return connected; }
-    bool englishInterface() const override { return false; }
-    void holdOffMirroring(int ms) override { holdOffs << ms; }
-    void resetEqPage() override { ++eqResets; }
-    void refreshPages(bool afterFileLoad) override { refreshes << afterFileLoad; }
-
-    bool connected = true;
-    QList<int> holdOffs;
-    int eqResets = 0;
-    QList<bool> refreshes;
-};
-
 class FakeDialogs : public PresetFileDialogs
 {
 public:

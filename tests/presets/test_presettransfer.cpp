@@ -44,11 +44,6 @@ QVector<Frame> framesOf(const QByteArray& log)
     }
     return frames;
 }
-
-QByteArray bytes(const quint8* p, int n)
-{
-    return QByteArray(reinterpret_cast<const char*>(p), n);
-}
 } // namespace
 
 // vqd-tool pull and push against a running vqd-sim, as an installer would use them.
@@ -161,7 +156,7 @@ void TestPresetTransfer::pushThenPullGivesBackTheMachine()
     };
     const auto name = std::find_if(writes.begin(), writes.end(), isProgramName);
     QVERIFY(name != writes.end());
-    QCOMPARE(name->payload, bytes(tuned.groupBytes(0), 15) + QByteArray(1, '\0'));
+    QCOMPARE(name->payload, area(tuned.groupBytes(0), 15) + QByteArray(1, '\0'));
     writes.erase(name);
     QCOMPARE(writes.size(), 98);
     const auto isSystem = [](const Frame& f, int id) {
@@ -174,20 +169,20 @@ void TestPresetTransfer::pushThenPullGivesBackTheMachine()
         QVERIFY2(isSystem(writes[1 + i], parts[i]), qPrintable(QString::number(i)));
     for (int i = 0; i < 6; ++i) {
         if (parts[i] != 5) // part 5 goes with the master switched off
-            QCOMPARE(writes[1 + i].payload, bytes(tuned.systemBytes() + 8 * i, 8));
+            QCOMPARE(writes[1 + i].payload, area(tuned.systemBytes() + 8 * i, 8));
     }
     int at = 7;
     for (int g = 0; g < 7; ++g) {
         if (g > 0) {
             const Frame& n = writes[at++];
             QVERIFY(n.cls == SystemClass && n.id == 0 && n.group == g);
-            QCOMPARE(n.payload, bytes(tuned.groupBytes(g), 15) + QByteArray(1, '\0'));
+            QCOMPARE(n.payload, area(tuned.groupBytes(g), 15) + QByteArray(1, '\0'));
         }
         for (int c = 0; c < 12; ++c) {
             const Frame& b = writes[at++];
             QVERIFY2(b.cls == OutputClass && b.group == g && b.id == c && b.dataId == 0,
                      qPrintable(QString("group %1 channel %2").arg(g).arg(c)));
-            QCOMPARE(b.payload, bytes(tuned.outputBytes(c, ParameterImage::Copy::Working, g), 296));
+            QCOMPARE(b.payload, area(tuned.outputBytes(c, ParameterImage::Copy::Working, g), 296));
         }
     }
     QCOMPARE(at, 97);
@@ -235,7 +230,7 @@ void TestPresetTransfer::pushSinglePreset()
     QVERIFY(writes.last().cls == SystemClass && writes.last().id == 5 && writes.last().payload.at(6) == 1);
     for (int c = 0; c < 12; ++c)
         QVERIFY(writes[1 + c].cls == OutputClass && writes[1 + c].group == 0 && writes[1 + c].id == c &&
-                writes[1 + c].payload == bytes(tuned.outputBytes(c), 296));
+                writes[1 + c].payload == area(tuned.outputBytes(c), 296));
 
     const Run pull = tool({"pull", path("after-single.jsah")});
     QCOMPARE(pull.code, 0);
