@@ -147,7 +147,8 @@ bool DataCommunication::writeHead(int& progress)
     Transport& transport = m_state.transport();
     frame::Report report;
     while (m_relay->nextReport(report)) {
-        if (transport.writeReport(report, WriteWaitMs) != IoResult::Done || !m_state.isLinkOpen()) {
+        // Once stopped, the transport may already be open again for the next connection's thread.
+        if (m_stop || transport.writeReport(report, WriteWaitMs) != IoResult::Done || !m_state.isLinkOpen()) {
             linkLost();
             return false;
         }
@@ -162,6 +163,8 @@ void DataCommunication::readReply(qint64 cycleStartMs, int progress)
     Transport& transport = m_state.transport();
     frame::Report report;
     for (;;) {
+        if (m_stop)
+            return;
         if (transport.readReport(report, ReadWaitMs) != IoResult::Done) {
             linkLost();
             return;
@@ -174,8 +177,6 @@ void DataCommunication::readReply(qint64 cycleStartMs, int progress)
             linkLost();
             return;
         }
-        if (m_stop)
-            return;
     }
 }
 

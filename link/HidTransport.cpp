@@ -16,7 +16,6 @@
 #include <linux/hidraw.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <thread>
 #include <unistd.h>
 
 namespace vqd {
@@ -66,11 +65,6 @@ int claimNode(const QByteArray& node)
         return -1;
     }
     return fd;
-}
-
-bool allZero(const frame::Report& report)
-{
-    return std::all_of(report.begin(), report.end(), [](quint8 b) { return b == 0; });
 }
 
 } // namespace
@@ -165,13 +159,9 @@ IoResult HidTransport::readReport(frame::Report& report, int waitMs)
         const int count = hid_read_timeout(m_device, report.data() + 1, frame::ReportPayload, slice);
         if (count < 0 || !m_open)
             return IoResult::LinkLost;
-        if (count > 0) {
-            // An empty report is held back a little, so that a device that
-            // keeps sending them cannot spin the communication thread.
-            if (allZero(report))
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // An empty report is held back by the communication thread, which pauses after it.
+        if (count > 0)
             return IoResult::Done;
-        }
         if (Clock::now() >= deadline) {
             drain();
             return IoResult::TimedOut;
