@@ -65,27 +65,35 @@ void TestEQFilterEditing::handleGeometry_data()
     QTest::addColumn<int>("gain"); // bands only
     QTest::addColumn<QRectF>("handle");
     QTest::addColumn<QRectF>("label");
+    QTest::addColumn<double>("scale"); // at 1.5 the plot is (60, 15) to (959, 254): 300 pixels a decade
 
     QTest::newRow("band 1000 Hz +6 dB")
-        << Band << 1000 << 660 << QRectF(439, 62, 16, 16) << QRectF(367, 92, 160, 16);
-    QTest::newRow("band -3.5 dB") << Band << 63 << 565 << QRectF(151, 157, 16, 16)
-                                  << QRectF(79, 187, 160, 16);
+        << Band << 1000 << 660 << QRectF(439, 62, 16, 16) << QRectF(367, 92, 160, 16) << 1.0;
+    QTest::newRow("band -3.5 dB") << Band << 63 << 565 << QRectF(151, 157, 16, 16) << QRectF(79, 187, 160, 16)
+                                  << 1.0;
     QTest::newRow("band +12 dB kept inside the top")
-        << Band << 100 << 720 << QRectF(199, 10, 16, 16) << QRectF(127, 40, 160, 16);
+        << Band << 100 << 720 << QRectF(199, 10, 16, 16) << QRectF(127, 40, 160, 16) << 1.0;
     QTest::newRow("band -12 dB kept inside the bottom, label above")
-        << Band << 20 << 480 << QRectF(32, 234, 16, 16) << QRectF(40, 204, 137, 16);
+        << Band << 20 << 480 << QRectF(32, 234, 16, 16) << QRectF(40, 204, 137, 16) << 1.0;
     QTest::newRow("band near the right edge")
-        << Band << 16000 << 600 << QRectF(728, 122, 16, 16) << QRectF(600, 152, 160, 16);
+        << Band << 16000 << 600 << QRectF(728, 122, 16, 16) << QRectF(600, 152, 160, 16) << 1.0;
     QTest::newRow("band near the left edge")
-        << Band << 25 << 600 << QRectF(55, 122, 16, 16) << QRectF(40, 152, 137, 16);
+        << Band << 25 << 600 << QRectF(55, 122, 16, 16) << QRectF(40, 152, 137, 16) << 1.0;
     QTest::newRow("high-pass at -6 dB")
-        << HighPass << 5000 << 0 << QRectF(607, 182, 16, 16) << QRectF(607, 127, 66, 96);
+        << HighPass << 5000 << 0 << QRectF(607, 182, 16, 16) << QRectF(607, 127, 66, 96) << 1.0;
     QTest::newRow("high-pass below 20 Hz")
-        << HighPass << 15 << 0 << QRectF(32, 182, 16, 16) << QRectF(32, 127, 66, 96);
+        << HighPass << 15 << 0 << QRectF(32, 182, 16, 16) << QRectF(32, 127, 66, 96) << 1.0;
     QTest::newRow("low-pass at -9 dB, label inside the plot")
-        << LowPass << 20000 << 0 << QRectF(752, 212, 16, 16) << QRectF(694, 157, 66, 91);
+        << LowPass << 20000 << 0 << QRectF(752, 212, 16, 16) << QRectF(694, 157, 66, 91) << 1.0;
     QTest::newRow("low-pass beyond 20 kHz")
-        << LowPass << 25000 << 0 << QRectF(752, 212, 16, 16) << QRectF(694, 157, 66, 91);
+        << LowPass << 25000 << 0 << QRectF(752, 212, 16, 16) << QRectF(694, 157, 66, 91) << 1.0;
+    // Handle sizes and crossover label offsets grow with the scale; the band label's 30 and 80 pixels do not.
+    QTest::newRow("band at scale 1.5")
+        << Band << 1000 << 660 << QRectF(557, 63, 24, 24) << QRectF(489, 93, 160, 24) << 1.5;
+    QTest::newRow("high-pass at scale 1.5")
+        << HighPass << 5000 << 0 << QRectF(767, 183, 24, 24) << QRectF(767, 100.5, 99, 144) << 1.5;
+    QTest::newRow("low-pass at the right edge at scale 1.5")
+        << LowPass << 20000 << 0 << QRectF(948, 213, 24, 24) << QRectF(861, 130.5, 99, 136.5) << 1.5;
 }
 
 void TestEQFilterEditing::handleGeometry()
@@ -95,6 +103,7 @@ void TestEQFilterEditing::handleGeometry()
     QFETCH(int, gain);
     QFETCH(QRectF, handle);
     QFETCH(QRectF, label);
+    QFETCH(double, scale);
 
     if (row == HighPass)
         channel(0).setHighPassFrequency(frequency);
@@ -102,7 +111,11 @@ void TestEQFilterEditing::handleGeometry()
         channel(0).setLowPassFrequency(frequency);
     else
         channel(0).setBand(row, frequency, gain, 45);
-    show();
+    m_filter->setScaleFactor(scale);
+    if (scale == 1.0)
+        show();
+    else
+        m_filter->setPlotArea(60, 15, 959, 254, 0);
     QCOMPARE(m_filter->handleRect(row), handle);
     QCOMPARE(m_filter->labelRect(row), label);
 }
