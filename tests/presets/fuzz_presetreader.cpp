@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const vqd::PresetReadResult result = vqd::PresetReader::readDocument(root, single);
         if (!result.ok)
             continue;
-        if (result.system.size() > vqd::layout::SystemSize || result.groups.size() > vqd::layout::GroupCount)
+        if (result.system.size() > vqd::SystemFileBytes || result.groups.size() > vqd::layout::GroupCount)
             std::abort();
         for (const vqd::PresetGroupData& g : result.groups) {
             if (g.name.size() > vqd::layout::NameFieldSize || g.music.size() > vqd::layout::MusicBlockSize)
