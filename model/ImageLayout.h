@@ -30,24 +30,30 @@ constexpr int StatusCount = 30;
 constexpr int NameFieldSize = 16;
 constexpr int NameMaxBytes = 13;
 
-constexpr int outputBlockOffset(int channel) { return OutputBlocksOffset + OutputBlockSize * channel; }
+constexpr int outputBlockOffset(int channel)
+{
+    return OutputBlocksOffset + OutputBlockSize * channel;
+}
 } // namespace layout
 
 // Offsets inside an output block (296 bytes, data records 0..36).
 namespace out {
 constexpr int BandCount = 31;
-constexpr int bandOffset(int band) { return band * layout::RecordSize; }
+constexpr int bandOffset(int band)
+{
+    return band * layout::RecordSize;
+}
 // Inside an EQ band record.
 constexpr int BandFrequency = 0; // u16 Hz
 constexpr int BandGain = 2;      // u16 gain code, 600 = 0 dB
 constexpr int BandWidth = 4;     // u16 bandwidth code
 
-constexpr int ChannelOn = 248;   // u8, 1 = sound on
-constexpr int Polarity = 249;    // u8, 1 = inverted
-constexpr int ChannelGain = 250; // u16
-constexpr int Delay = 252;       // u16 samples at 48 kHz
-constexpr int EqMode = 254;      // u8, 1 = graphic
-constexpr int LinkByte = 255;    // u8
+constexpr int ChannelOn = 248;         // u8, 1 = sound on
+constexpr int Polarity = 249;          // u8, 1 = inverted
+constexpr int ChannelGain = 250;       // u16
+constexpr int Delay = 252;             // u16 samples at 48 kHz
+constexpr int EqMode = 254;            // u8, 1 = graphic
+constexpr int LinkByte = 255;          // u8
 constexpr int HighPassFrequency = 256; // u16
 constexpr int HighPassType = 258;
 constexpr int HighPassSlope = 259;
@@ -56,9 +62,9 @@ constexpr int LowPassType = 262;
 constexpr int LowPassSlope = 263;
 constexpr int MixerLevels = 264; // 16 x u8, one per input source
 constexpr int MixerSourceCount = 16;
-constexpr int PhaseAngle = 282;  // u8 20..200
-constexpr int LockMarker = 288;  // '!' while the data lock is set
-constexpr int Password = 290;    // 6 bytes, output block 0 only
+constexpr int PhaseAngle = 282; // u8 20..200
+constexpr int LockMarker = 288; // '!' while the data lock is set
+constexpr int Password = 290;   // 6 bytes, output block 0 only
 constexpr int PasswordLength = 6;
 
 // Data ids of the records that are not EQ bands.
@@ -108,7 +114,8 @@ struct Item
     int offset;
     int length;
 };
-constexpr Item Items[] = {{2, 0, 8}, {5, 8, 8}, {6, 16, 8}, {7, 24, 8}, {52, 32, 8}, {8, 40, 8}, {18, 48, 48}};
+constexpr Item Items[] = {{2, 0, 8},   {5, 8, 8},  {6, 16, 8},  {7, 24, 8},
+                          {52, 32, 8}, {8, 40, 8}, {18, 48, 48}};
 
 // Offset of a system item in the record, or -1 for ids that are not part of it.
 constexpr int itemOffset(int id)

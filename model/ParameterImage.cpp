@@ -13,8 +13,8 @@ const char* const ParameterImage::CustomName = "Custom";
 
 namespace {
 constexpr std::array<int, out::BandCount> DefaultBandFrequencies = {
-    20,   25,   32,   40,   50,   63,   80,   100,  125,  160,   200,   250,   315,   400,   500,  630,
-    800,  1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+    20,  25,   32,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
+    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
 constexpr std::array<int, music::BandCount> DefaultMusicFrequencies = {31,   65,   125,  250,  500,
                                                                        1000, 2000, 4000, 8000, 16000};
 
@@ -45,16 +45,24 @@ ParameterImage::ParameterImage(QObject* parent) : QObject(parent) {}
 ParameterImage::Area& ParameterImage::area(Copy copy) const
 {
     switch (copy) {
-    case Copy::Working: return m_working;
-    case Copy::Shadow: return m_shadow;
-    case Copy::Default: return m_default;
-    case Copy::BandBypass: return m_bandBypass;
-    case Copy::ChannelBypass: return m_channelBypass;
+    case Copy::Working:
+        return m_working;
+    case Copy::Shadow:
+        return m_shadow;
+    case Copy::Default:
+        return m_default;
+    case Copy::BandBypass:
+        return m_bandBypass;
+    case Copy::ChannelBypass:
+        return m_channelBypass;
     }
     return m_working;
 }
 
-quint8* ParameterImage::systemBytes(Copy copy) const { return area(copy).system.data(); }
+quint8* ParameterImage::systemBytes(Copy copy) const
+{
+    return area(copy).system.data();
+}
 
 quint8* ParameterImage::groupBytes(int group, Copy copy) const
 {
@@ -76,7 +84,10 @@ quint8* ParameterImage::musicBytes(Copy copy, int group) const
     return groupBytes(group, copy) + layout::MusicBlockOffset;
 }
 
-SystemRecord ParameterImage::system(Copy copy) const { return SystemRecord(systemBytes(copy), &m_mutex); }
+SystemRecord ParameterImage::system(Copy copy) const
+{
+    return SystemRecord(systemBytes(copy), &m_mutex);
+}
 
 OutputBlock ParameterImage::output(int channel, Copy copy, int group) const
 {
@@ -177,7 +188,8 @@ void ParameterImage::initialiseOutputBlock(int channel)
 {
     quint8* o = outputBytes(channel);
     for (int b = 0; b < out::BandCount; ++b)
-        putBand(o + out::bandOffset(b), DefaultBandFrequencies[size_t(b)], out::FlatGain, out::DefaultBandWidth);
+        putBand(o + out::bandOffset(b), DefaultBandFrequencies[size_t(b)], out::FlatGain,
+                out::DefaultBandWidth);
     o[out::ChannelOn] = 1;
     o[out::Polarity] = 0;
     putU16(o + out::ChannelGain, roles::defaultChannelGain(m_working.system[size_t(sys::Roles + channel)]));

@@ -35,7 +35,14 @@ class ParameterImage : public QObject
 {
     Q_OBJECT
 public:
-    enum class Copy { Working, Shadow, Default, BandBypass, ChannelBypass };
+    enum class Copy
+    {
+        Working,
+        Shadow,
+        Default,
+        BandBypass,
+        ChannelBypass
+    };
 
     explicit ParameterImage(QObject* parent = nullptr);
 

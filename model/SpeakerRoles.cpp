@@ -78,9 +78,15 @@ bool in(int code, std::initializer_list<int> codes)
 }
 } // namespace
 
-const Role& role(int code) { return s_roles[size_t(validCode(code))]; }
+const Role& role(int code)
+{
+    return s_roles[size_t(validCode(code))];
+}
 
-const std::array<Pair, PairCount>& pairs() { return s_pairs; }
+const std::array<Pair, PairCount>& pairs()
+{
+    return s_pairs;
+}
 
 int pairIndexOf(int code)
 {
@@ -122,14 +128,22 @@ Picture picture(int code)
     if (in(code, {8, 9, 11, 12, 17, 18, 26, 28, 31}))
         return Picture::RightOther;
     switch (code) {
-    case 19: return Picture::FrontCentreTweeter;
-    case 20: return Picture::FrontCentreMid;
-    case 21: return Picture::RearCentreTweeter;
-    case 22: return Picture::LeftSubwoofer;
-    case 23: return Picture::RightSubwoofer;
-    case 24: return Picture::Subwoofer;
-    case 29: return Picture::RearCentreMid;
-    default: return Picture::None;
+    case 19:
+        return Picture::FrontCentreTweeter;
+    case 20:
+        return Picture::FrontCentreMid;
+    case 21:
+        return Picture::RearCentreTweeter;
+    case 22:
+        return Picture::LeftSubwoofer;
+    case 23:
+        return Picture::RightSubwoofer;
+    case 24:
+        return Picture::Subwoofer;
+    case 29:
+        return Picture::RearCentreMid;
+    default:
+        return Picture::None;
     }
 }
 

@@ -14,7 +14,13 @@ namespace roles {
 constexpr int Count = 32;
 constexpr int Null = 0;
 
-enum class Side { None, Left, Right, Centre };
+enum class Side
+{
+    None,
+    Left,
+    Right,
+    Centre
+};
 
 struct CrossoverDefault
 {
@@ -36,11 +42,20 @@ struct Role
 
 // Codes outside 0..31 read as role 0.
 const Role& role(int code);
-inline int validCode(int code) { return code >= 0 && code < Count ? code : Null; }
+inline int validCode(int code)
+{
+    return code >= 0 && code < Count ? code : Null;
+}
 
 // The subwoofer roles: channel gain 360 by default, edited in steps of 40.
-inline bool isSubwoofer(int code) { return code == 22 || code == 23 || code == 24; }
-inline int defaultChannelGain(int code) { return isSubwoofer(code) ? 360 : 600; }
+inline bool isSubwoofer(int code)
+{
+    return code == 22 || code == 23 || code == 24;
+}
+inline int defaultChannelGain(int code)
+{
+    return isSubwoofer(code) ? 360 : 600;
+}
 
 struct Pair
 {
@@ -59,7 +74,8 @@ constexpr std::array<int, 12> DefaultAssignment = {1, 7, 2, 8, 3, 9, 13, 16, 14,
 quint16 mixerFeed(int code, int mixerInputMode);
 
 // The delay page draws a speaker picture per group of roles.
-enum class Picture {
+enum class Picture
+{
     None,
     LeftTweeter,
     LeftOther,

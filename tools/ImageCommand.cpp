@@ -18,6 +18,6 @@ int runImage(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-const CommandRegistration reg({"image", "--hex", "Print the factory image (system record and group 0) as hex.",
-                               &runImage});
+const CommandRegistration reg({"image", "--hex",
+                               "Print the factory image (system record and group 0) as hex.", &runImage});
 } // namespace

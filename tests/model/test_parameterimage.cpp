@@ -38,12 +38,12 @@ void TestParameterImage::defaultOutputBlock_data()
     QTest::addColumn<QList<int>>("lowPass");
     QTest::addColumn<QList<int>>("fedSources");
 
-    QTest::newRow("0 front left tweeter") << 0 << 600 << QList<int>{5000, 0, 1} << QList<int>{20000, 0, 0}
-                                          << QList<int>{0, 8, 12, 14};
-    QTest::newRow("3 front right mid") << 3 << 600 << QList<int>{250, 0, 1} << QList<int>{5000, 0, 1}
-                                       << QList<int>{1, 9, 13, 15};
-    QTest::newRow("6 rear left tweeter") << 6 << 600 << QList<int>{5000, 0, 1} << QList<int>{20000, 0, 0}
-                                         << QList<int>{2, 10, 12, 14};
+    QTest::newRow("0 front left tweeter")
+        << 0 << 600 << QList<int>{5000, 0, 1} << QList<int>{20000, 0, 0} << QList<int>{0, 8, 12, 14};
+    QTest::newRow("3 front right mid")
+        << 3 << 600 << QList<int>{250, 0, 1} << QList<int>{5000, 0, 1} << QList<int>{1, 9, 13, 15};
+    QTest::newRow("6 rear left tweeter")
+        << 6 << 600 << QList<int>{5000, 0, 1} << QList<int>{20000, 0, 0} << QList<int>{2, 10, 12, 14};
     QTest::newRow("10 left subwoofer") << 10 << 360 << QList<int>{21, 0, 7} << QList<int>{50, 0, 7}
                                        << QList<int>{0, 1, 8, 9, 12, 13, 14, 15};
 }
@@ -56,8 +56,8 @@ void TestParameterImage::defaultOutputBlock()
     QFETCH(QList<int>, lowPass);
     QFETCH(QList<int>, fedSources);
 
-    const QList<int> centres = {20,   25,   32,   40,   50,   63,   80,   100,  125,  160,   200,
-                                250,  315,  400,  500,  630,  800,  1000, 1250, 1600,  2000,  2500,
+    const QList<int> centres = {20,   25,   32,   40,   50,   63,    80,    100,   125,  160,  200,
+                                250,  315,  400,  500,  630,  800,   1000,  1250,  1600, 2000, 2500,
                                 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
     const quint8* raw = m_image.outputBytes(channel);
     for (int b = 0; b < 31; ++b) {
@@ -74,8 +74,8 @@ void TestParameterImage::defaultOutputBlock()
         expected[at] = char(v & 0xFF);
         expected[at + 1] = char(v >> 8);
     };
-    expected[0] = 1;  // channel on
-    put16(2, gain);   // 250..251
+    expected[0] = 1; // channel on
+    put16(2, gain);  // 250..251
     put16(8, highPass[0]);
     expected[10] = char(highPass[1]);
     expected[11] = char(highPass[2]);
@@ -84,8 +84,8 @@ void TestParameterImage::defaultOutputBlock()
     expected[15] = char(lowPass[2]);
     for (int s : fedSources)
         expected[16 + s] = 100;
-    expected[32] = 20; // 280
-    expected[34] = 20; // phase angle
+    expected[32] = 20;   // 280
+    expected[34] = 20;   // phase angle
     expected[40] = 0x20; // lock marker
     expected[41] = 0x20;
     for (int i = 42; i < 47; ++i)
@@ -100,7 +100,9 @@ void TestParameterImage::defaultOutputBlock()
 
 void TestParameterImage::defaultSystemRecord()
 {
-    const QByteArray head = QByteArray::fromHex("01ff3c3c00000002" "1b00003700640100" "0107020803090d10"
+    const QByteArray head = QByteArray::fromHex("01ff3c3c00000002"
+                                                "1b00003700640100"
+                                                "0107020803090d10"
                                                 "0e11161700000000");
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_image.systemBytes()), 32).toHex(), head.toHex());
     const SystemRecord s = m_image.system();
@@ -115,14 +117,16 @@ void TestParameterImage::defaultSystemRecord()
 void TestParameterImage::defaultMusicBlockAndHeaders()
 {
     const QByteArray music = QByteArray(reinterpret_cast<const char*>(m_image.musicBytes()), 112);
-    QCOMPARE(music.mid(0, 8).toHex(), QByteArray("1f00580234000000"));    // 31 Hz, 600, 52
-    QCOMPARE(music.mid(72, 8).toHex(), QByteArray("803e580234000000"));   // 16000 Hz
+    QCOMPARE(music.mid(0, 8).toHex(), QByteArray("1f00580234000000"));  // 31 Hz, 600, 52
+    QCOMPARE(music.mid(72, 8).toHex(), QByteArray("803e580234000000")); // 16000 Hz
     QCOMPARE(music.mid(80, 32).toHex(), QByteArray("010090010000000014000000204e0000"
-                                                   "0000000000000000" "2020202020202000"));
+                                                   "0000000000000000"
+                                                   "2020202020202000"));
 
     const quint8* header = m_image.groupBytes(0);
     for (int at : {32, 88, 184, 248}) // first and last band-shaped records of both runs
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(header + at), 8).toHex(), QByteArray("e803580200000000"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(header + at), 8).toHex(),
+                 QByteArray("e803580200000000"));
     QCOMPARE(int(header[96]), 0);
     QCOMPARE(int(header[256]), 0);
     QCOMPARE(m_image.groupName(0), QString());
@@ -143,7 +147,8 @@ void TestParameterImage::copiesAfterInitialise()
     QCOMPARE(memcmp(m_image.groupBytes(0), m_image.groupBytes(0, Copy::ChannelBypass), layout::GroupSize), 0);
     QCOMPARE(memcmp(m_image.systemBytes(), m_image.systemBytes(Copy::Default), layout::SystemSize), 0);
     const QByteArray zero(layout::SystemSize, 0);
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_image.systemBytes(Copy::Shadow)), layout::SystemSize), zero);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_image.systemBytes(Copy::Shadow)), layout::SystemSize),
+             zero);
     for (int c = 0; c < 12; ++c)
         QCOMPARE(m_image.links().group(c), c);
     QCOMPARE(m_image.pageState().eqGainStep, 1);
@@ -157,13 +162,14 @@ void TestParameterImage::groupNames_data()
 
     QTest::newRow("Custom") << "Custom" << true << QByteArray("437573746f6d0000000000000000");
     QTest::newRow("13 ascii bytes") << "ABCDEFGHIJKLM" << true << QByteArray("4142434445464748494a4b4c4d00");
-    QTest::newRow("14 ascii bytes") << "ABCDEFGHIJKLMN" << false << QByteArray("4142434445464748494a4b4c4d00");
+    QTest::newRow("14 ascii bytes") << "ABCDEFGHIJKLMN" << false
+                                    << QByteArray("4142434445464748494a4b4c4d00");
     // Six two-byte characters and one ASCII letter: 13 bytes, fits.
-    QTest::newRow("gbk at the boundary") << QString::fromUtf8("自定义自定义A") << true
-                                         << QByteArray("d7d4b6a8d2e5d7d4b6a8d2e54100");
+    QTest::newRow("gbk at the boundary")
+        << QString::fromUtf8("自定义自定义A") << true << QByteArray("d7d4b6a8d2e5d7d4b6a8d2e54100");
     // Seven two-byte characters: 14 bytes, refused.
-    QTest::newRow("gbk one byte over") << QString::fromUtf8("自定义自定义自") << false
-                                       << QByteArray("4142434445464748494a4b4c4d00");
+    QTest::newRow("gbk one byte over")
+        << QString::fromUtf8("自定义自定义自") << false << QByteArray("4142434445464748494a4b4c4d00");
     QTest::newRow("empty") << QString() << true << QByteArray("0000000000000000000000000000");
 }
 
