@@ -137,6 +137,9 @@ void DataCommunication::linkCycle()
 // True when a frame went out and a reply is to be read.
 bool DataCommunication::writeHead(int& progress)
 {
+    // Once stopped, the queue and the transport may already serve the next connection's thread.
+    if (m_stop)
+        return false;
     QByteArray head;
     if (!m_queue.head(head, progress)) {
         m_relay->poll();
@@ -147,7 +150,6 @@ bool DataCommunication::writeHead(int& progress)
     Transport& transport = m_state.transport();
     frame::Report report;
     while (m_relay->nextReport(report)) {
-        // Once stopped, the transport may already be open again for the next connection's thread.
         if (m_stop || transport.writeReport(report, WriteWaitMs) != IoResult::Done || !m_state.isLinkOpen()) {
             linkLost();
             return false;
@@ -183,6 +185,8 @@ void DataCommunication::readReply(qint64 cycleStartMs, int progress)
 // Handles a frame that passed its checks; true when the read step is over.
 bool DataCommunication::takeFrame(int progress)
 {
+    if (m_stop)
+        return true;
     if (progress > 0)
         emit submitPersent(progress);
     const frame::Header& header = m_receiver.header();

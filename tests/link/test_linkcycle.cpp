@@ -206,6 +206,26 @@ private slots:
         QVERIFY(link.queue.isEmpty());
     }
 
+    // A thread stopped while it waits for a reply leaves the queue, which the
+    // next connection may already use, alone.
+    void stoppedThreadLeavesTheQueueAlone()
+    {
+        LinkFixture link;
+        QVERIFY(link.connectLink());
+        QVERIFY(link.waitIdle());
+        SimFaults faults;
+        faults.latencyMs = 300;
+        link.sim().setFaults(faults);
+        const int sent = link.requestCount();
+        QTRY_VERIFY_WITH_TIMEOUT(link.requestCount() > sent, 2000);
+        link.comm->stop();
+        link.comm->queueRead(frame::SystemClass, 4, 0, 0); // the next connection's version read
+        const int before = link.requestCount();
+        QVERIFY(link.comm->wait(5000));
+        QCOMPARE(link.queue.size(), 1);
+        QCOMPARE(link.requestCount(), before);
+    }
+
     void holdKeepsEditsBack()
     {
         LinkFixture link;
