@@ -18,17 +18,17 @@ namespace vqd {
 
 bool TMK360::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (watched->isWidgetType() && handleKey(static_cast<QKeyEvent*>(event)))
-            return true;
-        break;
-    case QEvent::Wheel:
-        if (watched->isWidgetType() && handleWheel(static_cast<QWheelEvent*>(event)))
-            return true;
-        break;
-    default:
-        break;
+    bool handled = false;
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType())
+        handled = handleKey(static_cast<QKeyEvent*>(event));
+    else if (event->type() == QEvent::Wheel && watched->isWidgetType())
+        handled = handleWheel(static_cast<QWheelEvent*>(event));
+    if (handled) {
+        // The application passes an ignored wheel event on to the parent of
+        // its receiver, which would come through here again and step once
+        // more for every level of widgets under the mouse.
+        event->accept();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "LinkState.h"
 #include "LoopbackTransport.h"
 #include "MainGain_Dlg.h"
+#include "NumSpin.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
 #include "PixmapSlider.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,6 +83,7 @@ private slots:
     void languageSwitchRetranslates();
     void tabSelectsNextChannel();
     void maximiseAndRestore();
+    void wheelStepsOncePerNotch();
 
 private:
     QTemporaryDir m_settings;
@@ -237,6 +240,30 @@ void TestMainWindow::maximiseAndRestore()
     QVERIFY(!window->isMaximisedView());
     QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 300));
     QVERIFY(!window->isMaximisedView());
+}
+
+void TestMainWindow::wheelStepsOncePerNotch()
+{
+    Tuner tuner;
+    TMK360* window = tuner.window.get();
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    tuner.image.system().setMasterGain(10);
+    window->mainGain()->refresh();
+    NumSpin* box = window->mainGain()->spin();
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    // Over a label a few levels below the window, away from the box: the
+    // application hands an unaccepted wheel event on to each parent in turn.
+    auto* label = window->mainGain()->findChild<QLabel*>(QStringLiteral("MainGainlabel"));
+    const QPoint at = label->rect().center();
+    QWheelEvent notch(at, label->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&notch); // as from the window system, which propagates
+    qApp->notify(label, &notch);               // sendEvent() would clear the spontaneous flag
+    QCOMPARE(box->value(), 11);
+    QCOMPARE(tuner.image.system().masterGain(), 11);
 }
 
 QTEST_MAIN(TestMainWindow)
