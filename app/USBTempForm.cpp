@@ -51,6 +51,8 @@ USBTempForm::USBTempForm(QWidget* parent) : QWidget(parent)
     m_bar->setGeometry(px(200), px(12), px(150), px(12));
 
     m_limit.setSingleShot(true);
+    // A coarse timer may run 5 % late, holding back a reading due at 5 s.
+    m_limit.setTimerType(Qt::PreciseTimer);
     m_limit.setInterval(UpdateLimitMs);
     retranslate();
 }
