@@ -31,6 +31,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -221,22 +222,29 @@ void TMK360::buildFileMenu()
     m_fileMenu = new QMenu(m_fileButton);
     m_fileMenu->setObjectName(QStringLiteral("FILEMENU"));
     const auto add = [this](const char* name, const char* icon, void (PresetFileActions::*slot)()) {
-        QAction* a =
-            m_fileMenu->addAction(Theme::icon(QStringLiteral("Menu_ico/") + QLatin1String(icon)), QString());
+        QAction* a = m_fileMenu->addAction(
+            icon ? Theme::icon(QStringLiteral("Menu_ico/") + QLatin1String(icon)) : QIcon(), QString());
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, m_fileActions, slot);
         return a;
     };
     add("Act_OpenSingle", "open_ico", &PresetFileActions::OnOpenSiglePreset);
     add("Act_SaveSingle", "savesignal_ico", &PresetFileActions::OnSaveSiglePreset);
-    m_fileMenu->addSeparator();
-    add("Act_OpenAll", "open_ico", &PresetFileActions::OnOpenAllPreset);
-    // The whole machine is read from the processor's slots before it is written.
-    m_deviceEntries.append(add("Act_SaveAll", "savesignal_ico", &PresetFileActions::OnSaveAllPreset));
+    // The whole-machine entries need the processor: its slots are read before
+    // a file is written, and a loaded file is sent to it.
+    m_deviceEntries.append(add("Act_OpenAll", nullptr, &PresetFileActions::OnOpenAllPreset));
+    m_deviceEntries.append(add("Act_SaveAll", nullptr, &PresetFileActions::OnSaveAllPreset));
     for (QAction* a : m_deviceEntries)
         a->setEnabled(false);
     connect(m_fileButton, &QPushButton::clicked, this,
             [this] { m_fileMenu->popup(m_fileButton->mapToGlobal(m_fileButton->rect().bottomLeft())); });
+    const auto shortcut = [this](const char* keys, void (PresetFileActions::*slot)()) {
+        auto* s = new QShortcut(QKeySequence(QLatin1String(keys)), m_fileButton);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, m_fileActions, slot);
+    };
+    shortcut("Ctrl+S", &PresetFileActions::OnSaveSiglePreset);
+    shortcut("Ctrl+O", &PresetFileActions::OnOpenSiglePreset);
 }
 
 void TMK360::buildNavigation(QLayout* into)
@@ -275,10 +283,12 @@ void TMK360::retranslate()
         if (QAction* a = m_fileMenu->findChild<QAction*>(QLatin1String(name)))
             a->setText(text);
     };
-    setText("Act_OpenSingle", tr("打开当前音效文件"));
-    setText("Act_SaveSingle", tr("保存当前音效文件"));
-    setText("Act_OpenAll", tr("打开整机音效文件"));
-    setText("Act_SaveAll", tr("保存整机音效文件"));
+    // The entries share their texts with the file dialogs' captions.
+    const auto fileText = [](const char* text) { return QCoreApplication::translate("PresetFileBtn", text); };
+    setText("Act_OpenSingle", fileText(QT_TRANSLATE_NOOP("PresetFileBtn", "加载电脑上场景文件")));
+    setText("Act_SaveSingle", fileText(QT_TRANSLATE_NOOP("PresetFileBtn", "另存为电脑上场景文件")));
+    setText("Act_OpenAll", fileText(QT_TRANSLATE_NOOP("PresetFileBtn", "加载整机场景")));
+    setText("Act_SaveAll", fileText(QT_TRANSLATE_NOOP("PresetFileBtn", "保存整机场景")));
     m_lockLabel->setText(tr("数据已加密"));
     const QStringList nav = {tr("主页"), tr("EQ"), tr("延时"), tr("合频")};
     for (int i = 0; i < m_navButtons.size(); ++i)

@@ -737,22 +737,6 @@
         <translation>File</translation>
     </message>
     <message>
-        <source>打开当前音效文件</source>
-        <translation>Open current preset file</translation>
-    </message>
-    <message>
-        <source>保存当前音效文件</source>
-        <translation>Save current preset file</translation>
-    </message>
-    <message>
-        <source>打开整机音效文件</source>
-        <translation>Open whole-machine file</translation>
-    </message>
-    <message>
-        <source>保存整机音效文件</source>
-        <translation>Save whole-machine file</translation>
-    </message>
-    <message>
         <source>数据已加密</source>
         <translation>Data is encrypted</translation>
     </message>
@@ -786,7 +770,7 @@
     </message>
     <message>
         <source>关闭</source>
-        <translation>OFF</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>当前音效：</source>

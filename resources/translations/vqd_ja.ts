@@ -737,22 +737,6 @@
         <translation>ファイル</translation>
     </message>
     <message>
-        <source>打开当前音效文件</source>
-        <translation>現在のプリセットを開く</translation>
-    </message>
-    <message>
-        <source>保存当前音效文件</source>
-        <translation>現在のプリセットを保存</translation>
-    </message>
-    <message>
-        <source>打开整机音效文件</source>
-        <translation>全体設定ファイルを開く</translation>
-    </message>
-    <message>
-        <source>保存整机音效文件</source>
-        <translation>全体設定ファイルを保存</translation>
-    </message>
-    <message>
         <source>数据已加密</source>
         <translation>データは暗号化されています</translation>
     </message>
@@ -786,7 +770,7 @@
     </message>
     <message>
         <source>关闭</source>
-        <translation>オフ</translation>
+        <translation>閉じる</translation>
     </message>
     <message>
         <source>当前音效：</source>

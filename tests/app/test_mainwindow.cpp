@@ -14,6 +14,7 @@
 #include "TMK360.h"
 #include "USBTempForm.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -56,6 +57,15 @@ struct Tuner
     {
         window->SLOT_AutoConnectUSB();
         return QTest::qWaitFor([this] { return !window->presetNameLabel()->text().isEmpty(); }, 5000);
+    }
+
+    // The whole-machine entries of the file menu, which need the processor.
+    bool wholeMachineEntriesEnabled() const
+    {
+        for (const char* name : {"Act_OpenAll", "Act_SaveAll"})
+            if (!window->findChild<QAction*>(QLatin1String(name))->isEnabled())
+                return false;
+        return true;
     }
 
     void setProcessorGain(int gain)
@@ -103,8 +113,10 @@ void TestMainWindow::init()
 void TestMainWindow::autoConnectShowsProgress()
 {
     Tuner tuner;
+    QVERIFY(!tuner.wholeMachineEntriesEnabled());
     QSignalSpy finished(tuner.window->progressOverlay(), &ProgressOverlay::finished);
     QVERIFY(tuner.connect());
+    QVERIFY(tuner.wholeMachineEntriesEnabled());
     QVERIFY(finished.count() == 1 || finished.wait(2000));
     QCOMPARE(tuner.window->progressOverlay()->maximum(), 26);
     QVERIFY(tuner.window->isConnected());
@@ -146,6 +158,7 @@ void TestMainWindow::linkLossAndReturn()
     QCOMPARE(QMsgBox::lastShown().autoCloseMs, 2200);
     QVERIFY(tuner.window->presetNameLabel()->text().isEmpty());
     QVERIFY(!tuner.window->usbTempForm()->connectedLook());
+    QVERIFY(!tuner.wholeMachineEntriesEnabled());
     QCOMPARE(tuner.window->usbTempForm()->shownTemperature(), 0);
     QVERIFY(claim().isEmpty());
 
@@ -192,6 +205,8 @@ void TestMainWindow::languageSwitchRetranslates()
     QVERIFY(Language::instance().setLanguage(Language::English));
     QCOMPARE(home->text(), QStringLiteral("Home"));
     QCOMPARE(tuner.window->presetNameLabel()->text(), QStringLiteral("Now sound effects: Custom"));
+    QCOMPARE(tuner.window->findChild<QAction*>(QStringLiteral("Act_OpenSingle"))->text(),
+             QStringLiteral("Load PC Preset"));
     QCOMPARE(Language::storedCode(), int(Language::English));
     QVERIFY(Language::instance().setLanguage(Language::Chinese));
     QCOMPARE(home->text(), QStringLiteral("主页"));
