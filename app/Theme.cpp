@@ -208,8 +208,12 @@ void Theme::useFontsFor(int languageCode)
 {
     const QString cjk =
         languageCode == 3 ? QStringLiteral("Noto Sans CJK JP") : QStringLiteral("Noto Sans CJK SC");
-    for (const char* family : {"Microsoft YaHei", "Arial"})
+    // Replaced, not added to: the first substitute wins, so a switch from
+    // Japanese to Chinese must drop the Japanese family.
+    for (const char* family : {"Microsoft YaHei", "Arial"}) {
+        QFont::removeSubstitutions(QLatin1String(family));
         QFont::insertSubstitution(QLatin1String(family), cjk);
+    }
 }
 
 void Theme::clearCache()

@@ -85,6 +85,17 @@ private slots:
         }
         QVERIFY(urls > 0);
     }
+
+    void fontsFollowTheLanguage()
+    {
+        // Japanese first (from the system locale), then Chinese from the menu:
+        // Han characters must take the Chinese forms again.
+        Theme::useFontsFor(3);
+        QCOMPARE(QFont::substitute("Microsoft YaHei").toLower(), QStringLiteral("noto sans cjk jp"));
+        Theme::useFontsFor(2);
+        QCOMPARE(QFont::substitute("Microsoft YaHei").toLower(), QStringLiteral("noto sans cjk sc"));
+        QCOMPARE(QFont::substitute("Arial").toLower(), QStringLiteral("noto sans cjk sc"));
+    }
 };
 
 QTEST_MAIN(TestTheme)
