@@ -58,8 +58,10 @@ public:
 int runDump(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QByteArray bytes;
-    if (!readFile(args.at(0), &bytes, err))
+    if (!readFile(args.at(0), &bytes, err)) {
+        out << "unreadable\n"; // the tuner shows no message for a file it cannot open
         return 1;
+    }
     QJsonObject root;
     if (!PresetReader::parse(scrambler::apply(bytes), &root)) {
         err << "vqd-tool preset: " << args.at(0) << " is not a preset file\n";
@@ -91,8 +93,10 @@ int runPack(const QStringList& args, QTextStream& out, QTextStream& err)
 int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QByteArray bytes;
-    if (!readFile(args.at(0), &bytes, err))
+    if (!readFile(args.at(0), &bytes, err)) {
+        out << "unreadable\n"; // the tuner shows no message for a file it cannot open
         return 1;
+    }
     QJsonObject root;
     if (!PresetReader::parse(scrambler::apply(bytes), &root)) {
         out << "unreadable\n";

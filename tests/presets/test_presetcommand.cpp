@@ -145,6 +145,7 @@ void TestPresetCommand::check_data()
     QTest::addRow("group 0") << "group0.jsah" << 1
                              << "No sound effect name data\nFailed to read preset for group 0\n";
     QTest::addRow("plain JSON") << "plain.jssh" << 1 << "unreadable\n";
+    QTest::addRow("no such file") << "missing.jssh" << 1 << "unreadable\n";
 }
 
 void TestPresetCommand::check()
