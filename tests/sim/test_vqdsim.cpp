@@ -1,3 +1,4 @@
+#include "SimProcessor.h"
 #include "SimTestFrames.h"
 #include "SimTransport.h"
 
@@ -44,6 +45,7 @@ private slots:
     void servesLogsAndCleansUp();
     void stateSurvivesARestart();
     void unplugsAfterItsCount();
+    void statusCommandReadsTheProcessor();
     void refusesBadOptions_data();
     void refusesBadOptions();
 
@@ -167,6 +169,58 @@ void TestVqdSim::unplugsAfterItsCount()
     QCOMPARE(sim->exitCode(), 0);
     QVERIFY(sim->readAll().contains("unplugged after 1 requests"));
     QVERIFY(t.enumerate().isEmpty());
+}
+
+// vqd-tool status connects as the tuner does; without a processor it says so.
+void TestVqdSim::statusCommandReadsTheProcessor()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("VQD_TRANSPORT"), QStringLiteral("sim"));
+    const auto status = [&](QByteArray* out) {
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(VQD_TOOL), {QStringLiteral("status")});
+        if (!tool.waitForFinished(20000))
+            return -1;
+        *out = tool.readAllStandardOutput() + tool.readAllStandardError();
+        return tool.exitCode();
+    };
+
+    QByteArray output;
+    QCOMPARE(status(&output), 1);
+    QCOMPARE(output, QByteArray("No device connected\n"));
+
+    // A state file with known system values: main source 3, master volume 0x0123, master off.
+    const QString stateFile = m_dir->filePath(QStringLiteral("memory.state"));
+    {
+        SimProcessor processor(QStringLiteral("st"));
+        QByteArray memory = processor.memory();
+        memory[sys::MainSource] = 3;
+        memory[sys::MasterGain] = 0x23;
+        memory[sys::MasterGain + 1] = 0x01;
+        memory[sys::MasterOn] = 0;
+        QVERIFY(processor.setMemory(memory));
+        QVERIFY(processor.saveState(stateFile));
+    }
+    QString line;
+    auto sim =
+        launch({QStringLiteral("--name"), QStringLiteral("st"), QStringLiteral("--state"), stateFile}, &line);
+    QVERIFY2(line.contains(QLatin1String("sim:st")), qPrintable(line));
+    QCOMPARE(status(&output), 0);
+    const QString text = QString::fromUtf8(output);
+    QVERIFY2(text.contains(QLatin1String("version: MPNV-DV2.00\n")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("serial: ") + SimProcessor(QStringLiteral("st")).serialNumber()),
+             qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("main_source: 3\n")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("master_volume: 291\n")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("master_on: 0\n")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("temperature: ")), qPrintable(text));
+    // The tool released its claim and let go of the simulator: a second run connects again.
+    QCOMPARE(status(&output), 0);
+    sim->terminate();
+    QVERIFY(sim->waitForFinished(5000));
 }
 
 void TestVqdSim::refusesBadOptions_data()
