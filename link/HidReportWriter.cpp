@@ -96,8 +96,8 @@ void HidReportWriter::run(const std::shared_ptr<Worker>& worker)
     std::unique_lock<std::mutex> lock(worker->mutex);
     for (;;) {
         worker->changed.wait(lock, [&] { return worker->stopping || worker->posted != worker->finished; });
-        if (worker->posted == worker->finished)
-            break; // stopping with nothing handed over
+        if (worker->stopping)
+            break; // a report handed over but not yet started is dropped with the link
         const frame::Report report = worker->report;
         lock.unlock();
         const int result = hid_write(worker->device, report.data(), report.size());
