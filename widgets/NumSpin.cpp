@@ -92,6 +92,10 @@ void NumSpin::reportOutOfRange(int code)
 
 void NumSpin::stepBy(int steps)
 {
+    // An arrow pressed after typing steps from what was typed, as the user
+    // sees it; untouched text is left alone ("关闭" would read as the minimum).
+    if (lineEdit()->isModified())
+        interpretText();
     int code = value();
     const int step = gainStep();
     for (; steps > 0; --steps)

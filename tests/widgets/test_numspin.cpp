@@ -105,6 +105,22 @@ private slots:
         }
     }
 
+    void arrowStepsFromTypedText()
+    {
+        QWidget window;
+        auto* box = new NumSpin(&window);
+        box->setKind(ValueKind::MasterVolume);
+        box->setValue(3);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        auto* edit = box->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, "20");
+        QTest::keyClick(edit, Qt::Key_Up);
+        QCOMPARE(box->value(), 21);
+    }
+
     void lettersAreRefused()
     {
         NumSpin box;
