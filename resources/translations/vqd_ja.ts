@@ -16,7 +16,7 @@
     </message>
     <message>
         <source>选项</source>
-        <translation>設定</translation>
+        <translation>オプション</translation>
     </message>
     <message>
         <source>直通均衡</source>
@@ -56,7 +56,7 @@
     </message>
     <message>
         <source>关机延时</source>
-        <translation>シャットダウン遅延</translation>
+        <translation>電源オフ遅延</translation>
     </message>
     <message>
         <source>混音</source>
@@ -154,11 +154,11 @@
     </message>
     <message>
         <source>恢复出厂设置</source>
-        <translation>工場出荷時の設定に戻す</translation>
+        <translation>工場出荷時設定に戻す</translation>
     </message>
     <message>
         <source>关机延时</source>
-        <translation>シャットダウン遅延</translation>
+        <translation>電源オフ遅延</translation>
     </message>
     <message>
         <source>语言</source>
