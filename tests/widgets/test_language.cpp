@@ -1,13 +1,45 @@
 #include "Language.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using vqd::Language;
 
 namespace {
+// (context, source) -> translation of one .ts file; unfinished or empty
+// translations are listed in `missing`.
+QMap<QString, QString> readTs(const QString& file, QStringList& missing)
+{
+    QMap<QString, QString> messages;
+    QFile ts(file);
+    if (!ts.open(QIODevice::ReadOnly))
+        return messages;
+    QXmlStreamReader xml(&ts);
+    QString context;
+    QString source;
+    while (!xml.atEnd()) {
+        if (!xml.readNextStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
+            const QString text = xml.readElementText();
+            const QString key = context + QLatin1Char('|') + source;
+            if (unfinished || text.trimmed().isEmpty())
+                missing << key;
+            messages.insert(key, text);
+        }
+    }
+    return messages;
+}
+
 QString tipTitle()
 {
     return QCoreApplication::translate("vqd::QMsgBox", "提示");
@@ -90,6 +122,19 @@ private slots:
         QCOMPARE(language.code(), 2);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(Language::storedCode(), 0);
+    }
+
+    void everyTextIsTranslated()
+    {
+        const QString dir = QStringLiteral(VQD_SOURCE_DIR "/resources/translations/");
+        QStringList missingEn;
+        QStringList missingJa;
+        const auto en = readTs(dir + "vqd_en.ts", missingEn);
+        const auto ja = readTs(dir + "vqd_ja.ts", missingJa);
+        QVERIFY(en.size() > 100);
+        QVERIFY2(missingEn.isEmpty(), qPrintable(missingEn.join(", ")));
+        QVERIFY2(missingJa.isEmpty(), qPrintable(missingJa.join(", ")));
+        QCOMPARE(ja.keys(), en.keys());
     }
 
     void garbageInTheStoreFallsBackToTheSystem()
