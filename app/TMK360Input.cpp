@@ -55,8 +55,10 @@ void TMK360::selectNextChannel()
 
 bool TMK360::handleKey(QKeyEvent* event)
 {
-    // Only while the main window itself has the keyboard, not a dialog over it.
-    if (QApplication::activeModalWidget() || QApplication::activeWindow() != this)
+    // Only while the main window itself has the keyboard, not a dialog or an
+    // open menu over it (the box keeps the focus while a menu is open).
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        QApplication::activeWindow() != this)
         return false;
     QWidget* focus = QApplication::focusWidget();
     switch (event->key()) {
@@ -112,7 +114,7 @@ bool TMK360::handleWheel(QWheelEvent* event)
             delayOff->wheelStep(steps);
         return true;
     }
-    if (modal || QApplication::activeWindow() != this)
+    if (modal || QApplication::activePopupWidget() || QApplication::activeWindow() != this)
         return false;
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus->window() != this)

@@ -5,6 +5,7 @@
 #include "LoopbackTransport.h"
 #include "MainGain_Dlg.h"
 #include "NumSpin.h"
+#include "OptionsMenuBtn.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
 #include "PixmapSlider.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -94,6 +96,7 @@ private slots:
     void tabSelectsNextChannel();
     void maximiseAndRestore();
     void wheelStepsOncePerNotch();
+    void keysReachAnOpenMenu();
 
 private:
     QTemporaryDir m_settings;
@@ -279,6 +282,29 @@ void TestMainWindow::wheelStepsOncePerNotch()
     qApp->notify(label, &notch);               // sendEvent() would clear the spontaneous flag
     QCOMPARE(box->value(), 11);
     QCOMPARE(tuner.image.system().masterGain(), 11);
+}
+
+void TestMainWindow::keysReachAnOpenMenu()
+{
+    Tuner tuner;
+    TMK360* window = tuner.window.get();
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    tuner.image.system().setMasterGain(10);
+    window->mainGain()->refresh();
+    window->mainGain()->spin()->setFocus();
+    // The arrows move through the open options menu; they do not step the
+    // box that had the focus before the menu opened.
+    window->optionsButton()->popupmenu();
+    QMenu* menu = window->optionsButton()->menu();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Up);
+    QTest::keyClick(menu, Qt::Key_Up);
+    QCOMPARE(window->mainGain()->spin()->value(), 10);
+    QVERIFY(menu->activeAction());
+    menu->close();
 }
 
 QTEST_MAIN(TestMainWindow)
