@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
@@ -95,6 +96,7 @@ private slots:
     void languageSwitchRetranslates();
     void tabSelectsNextChannel();
     void maximiseAndRestore();
+    void dragToTopMaximisesAndDragRestores();
     void wheelStepsOncePerNotch();
     void keysReachAnOpenMenu();
 
@@ -258,6 +260,41 @@ void TestMainWindow::maximiseAndRestore()
     QVERIFY(!window->isMaximisedView());
     QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(window->width() / 2, 300));
     QVERIFY(!window->isMaximisedView());
+}
+
+void TestMainWindow::dragToTopMaximisesAndDragRestores()
+{
+    Tuner tuner;
+    TMK360* window = tuner.window.get();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->move(40, 60);
+    const QSize normal = window->size();
+    const QRect screen = window->screen()->availableGeometry();
+    const auto send = [window](QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, window->mapFromGlobal(global), global,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(window, &e);
+    };
+    // Pressed in the title area and let go at the top of the screen.
+    QPoint grip = window->mapToGlobal(QPoint(300, 20));
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    send(QEvent::MouseMove, grip + QPoint(30, 40), Qt::LeftButton);
+    QCOMPARE(window->pos(), QPoint(70, 100));
+    const QPoint top(grip.x(), screen.top() + 1);
+    send(QEvent::MouseMove, top, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, top, Qt::NoButton);
+    QVERIFY(window->isMaximisedView());
+    QCOMPARE(window->pos(), screen.topLeft()); // the test screen is smaller than the window
+
+    // Dragged down again, it takes its normal size back under the cursor.
+    grip = window->mapToGlobal(QPoint(window->width() / 2, 20));
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    send(QEvent::MouseMove, grip + QPoint(0, 150), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, grip + QPoint(0, 150), Qt::NoButton);
+    QVERIFY(!window->isMaximisedView());
+    QCOMPARE(window->size(), normal);
+    QVERIFY(window->geometry().contains(grip + QPoint(0, 150)));
 }
 
 void TestMainWindow::wheelStepsOncePerNotch()
