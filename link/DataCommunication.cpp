@@ -73,6 +73,7 @@ DataCommunication::DataCommunication(ParameterImage& image, PendingOperations& p
 
 DataCommunication::~DataCommunication()
 {
+    m_stop = true; // also ends a read step that is under way
     requestInterruption();
     quit();
     // A poll may be waiting for this object's slot; dropping the call releases it.

@@ -27,6 +27,31 @@ QByteArray imageBytes(const ParameterImage& image)
     return bytes;
 }
 
+// A device that keeps sending reports, none of which holds a frame.
+class ChattyTransport : public Transport
+{
+public:
+    QStringList enumerate() override { return {QStringLiteral("chatty")}; }
+    bool open(const QString&) override { return m_open = true; }
+    bool isOpen() const override { return m_open; }
+    void purge() override {}
+    IoResult writeReport(const frame::Report&, int) override
+    {
+        return m_open ? IoResult::Done : IoResult::LinkLost;
+    }
+    IoResult readReport(frame::Report& report, int) override
+    {
+        QThread::msleep(50);
+        report.fill(0x55);
+        report[0] = 0;
+        return m_open ? IoResult::Done : IoResult::LinkLost;
+    }
+    void close() override { m_open = false; }
+
+private:
+    std::atomic<bool> m_open{false};
+};
+
 struct Tool
 {
     ParameterImage image;
@@ -130,6 +155,29 @@ private slots:
         QSignalSpy mirrored(&tool.link, &LinkController::statusMirrored);
         QVERIFY(mirrored.wait(2000));
         QVERIFY(tool.link.isConnected());
+    }
+
+    // Reports that keep arriving do not keep a cycle alive: without a reply the link drops after 5 s.
+    void endlessReportsWithoutAFrameDropTheLink()
+    {
+        ParameterImage image;
+        image.initialise();
+        PendingOperations pending;
+        ChattyTransport transport;
+        LinkState state(transport);
+        RequestQueue queue;
+        QVERIFY(state.connect());
+        state.setConnected(true);
+        DataCommunication comm(image, pending, state, queue);
+        ThreadSpy closed(&comm, &DataCommunication::USB_Closed);
+        comm.queueRead(frame::SystemClass, 4, 0, 0);
+        QElapsedTimer clock;
+        clock.start();
+        comm.start();
+        QVERIFY(closed.wait(8000));
+        QVERIFY(clock.elapsed() >= 4900);
+        comm.stop();
+        state.close();
     }
 
     void refusedVersionDropsTheLink()
