@@ -1,9 +1,11 @@
 #include "LinkController.h"
+
 #include "ImageLock.h"
 
 #include "DataCommunication.h"
 #include "FrameCodec.h"
 #include "ParameterImage.h"
+#include "PendingOperations.h"
 #include "Transport.h"
 
 namespace vqd {
@@ -111,6 +113,10 @@ bool LinkController::connectDevice(bool showFailure)
 
 void LinkController::startLink()
 {
+    // A transfer asked for on an earlier connection (one that dropped before its
+    // relay took it) must not reach the processor now: the connect-time reads
+    // replace the image it was prepared from.
+    m_pending.clear();
     m_state.setConnected(true);
     emit connectedChanged(true);
 

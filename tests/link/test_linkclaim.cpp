@@ -172,6 +172,36 @@ private slots:
         QCOMPARE(messages.count(), 1);
     }
 
+    // Transfers asked for before this connection (for a link that dropped
+    // before its relay took them) are not carried into it.
+    void staleTransfersAreNotCarriedIntoANewLink()
+    {
+        SimProcessor p1(QStringLiteral("one"));
+        LoopbackTransport d1(&p1);
+        ParameterImage image;
+        image.initialise();
+        PendingOperations pending;
+        pending.factoryReset = true;
+        pending.slotToDelete = 3;
+        pending.presetTransferHold = true;
+        pending.wholeMachineDownload = true;
+        LinkController link(image, pending, d1);
+        link.SLOT_LinkUSB_Func(true);
+        QVERIFY(link.isConnected());
+        const auto statusReads = [&] {
+            int n = 0;
+            for (const QByteArray& f : p1.requestLog())
+                n += isStatusRead(f) ? 1 : 0;
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(statusReads() >= 3, 10000);
+        link.SLOT_USB_UnLink(false);
+        const QVector<QByteArray> log = p1.requestLog();
+        QCOMPARE(log.size(), 27 + statusReads()); // version, 26 reads, then only status reads
+        QCOMPARE(pending.slotToDelete.load(), 0);
+        QVERIFY(!pending.factoryReset && !pending.presetTransferHold && !pending.wholeMachineDownload);
+    }
+
     // The processor restarts into its loader during an upgrade and drops off the bus on purpose.
     void removalDuringUpgrade_data()
     {
