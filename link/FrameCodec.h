@@ -16,13 +16,25 @@ constexpr quint8 Start = 0xEE;
 constexpr quint8 End = 0xAA;
 constexpr quint8 DeviceAddress = 0x01;
 
-enum Kind : quint8 { Write = 0xA1, Read = 0xA2, Acknowledge = 0x51, DataReply = 0x53, NotAccepted = 0x52 };
-enum Class : quint8 { MusicClass = 3, OutputClass = 4, SystemClass = 9 };
+enum Kind : quint8
+{
+    Write = 0xA1,
+    Read = 0xA2,
+    Acknowledge = 0x51,
+    DataReply = 0x53,
+    NotAccepted = 0x52
+};
+enum Class : quint8
+{
+    MusicClass = 3,
+    OutputClass = 4,
+    SystemClass = 9
+};
 constexpr quint8 WholeBlock = 0x77; // data id of a whole-block transfer ('w')
 
-constexpr int HeaderSize = 14;       // sync, start, kind .. length
-constexpr int Overhead = 16;         // header, check byte, end byte
-constexpr int SenderCapacity = 416;  // the longest frame the sender holds
+constexpr int HeaderSize = 14;        // sync, start, kind .. length
+constexpr int Overhead = 16;          // header, check byte, end byte
+constexpr int SenderCapacity = 416;   // the longest frame the sender holds
 constexpr int ReceiverCapacity = 400; // counted from the start byte
 
 constexpr int ReportSize = 65; // report id 0, then 64 frame bytes
@@ -55,7 +67,11 @@ QVector<Report> split(const QByteArray& frame);
 class Receiver
 {
 public:
-    enum class Step { GoOn, Taken };
+    enum class Step
+    {
+        GoOn,
+        Taken
+    };
 
     // Feeds bytes 1..64 of an input report (byte 0, the report id, is skipped).
     // Taken: a frame passed its checks; `header()` and `payload()` describe it

@@ -15,7 +15,8 @@ struct DeviceIdentity
     static constexpr quint16 Release = 0x0200;
 };
 
-enum class IoResult {
+enum class IoResult
+{
     Done,
     TimedOut, // nothing arrived within the wait; the link treats it as lost while open
     LinkLost,

@@ -10,10 +10,10 @@
 #include "Transport.h"
 #include "TransportFactory.h"
 
-#include <unistd.h>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>

@@ -22,9 +22,15 @@ void printHelp(QTextStream& out)
 }
 } // namespace
 
-const QList<Command>& commands() { return registry(); }
+const QList<Command>& commands()
+{
+    return registry();
+}
 
-CommandRegistration::CommandRegistration(const Command& command) { registry().append(command); }
+CommandRegistration::CommandRegistration(const Command& command)
+{
+    registry().append(command);
+}
 
 int main(int argc, char* argv[])
 {

@@ -5,7 +5,10 @@
 using namespace vqd::frame;
 
 namespace {
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
 
 // Lays the given bytes into consecutive input reports, starting at `offset` in the first.
 QVector<Report> reportsOf(const QByteArray& bytes, int offset = 0)
@@ -126,7 +129,8 @@ void TestFrameCodec::receives_data()
     QTest::newRow("wrong end byte") << badEnd << 0 << false;
     QTest::newRow("declared longer than the buffer")
         << hex("7c7c7cee 53 01 00 04 00 00 0000 8001") + QByteArray(400, 0) << 0 << false;
-    QTest::newRow("longest frame that fits") << reply(DataReply, OutputClass, 0, QByteArray(387, 7)) << 0 << true;
+    QTest::newRow("longest frame that fits")
+        << reply(DataReply, OutputClass, 0, QByteArray(387, 7)) << 0 << true;
 }
 
 void TestFrameCodec::receives()
