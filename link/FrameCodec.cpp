@@ -14,6 +14,18 @@ quint8 xorOf(const quint8* bytes, int count)
     return x;
 }
 
+Header header(quint8 kind, int cls, int id, int dataId, int group, int length)
+{
+    Header h;
+    h.kind = kind;
+    h.group = quint8(group);
+    h.cls = quint8(cls);
+    h.id = quint8(id);
+    h.dataId = quint8(dataId);
+    h.length = quint16(length);
+    return h;
+}
+
 QByteArray build(const Header& header, const quint8* payload, int payloadSize)
 {
     const int length = header.length;

@@ -51,6 +51,9 @@ struct Header
     quint16 length = 0;
 };
 
+// The header of a request or reply; the length is the payload length.
+Header header(quint8 kind, int cls, int id, int dataId, int group, int length);
+
 // A whole frame: header, `length` payload bytes (zero where `payload` is null
 // or shorter), check byte and end byte.
 QByteArray build(const Header& header, const quint8* payload = nullptr, int payloadSize = 0);

@@ -13,18 +13,6 @@ namespace request {
 namespace {
 using Copy = ParameterImage::Copy;
 
-frame::Header headerOf(quint8 kind, int cls, int id, int dataId, int group, int length)
-{
-    frame::Header h;
-    h.kind = kind;
-    h.group = quint8(group);
-    h.cls = quint8(cls);
-    h.id = quint8(id);
-    h.dataId = quint8(dataId);
-    h.length = quint16(length);
-    return h;
-}
-
 bool validGroup(int group)
 {
     return group >= 0 && group < layout::GroupCount;
@@ -33,7 +21,7 @@ bool validGroup(int group)
 
 QByteArray read(int cls, int id, int dataId, int group)
 {
-    return frame::build(headerOf(frame::Read, cls, id, dataId, group, layout::RecordSize));
+    return frame::build(frame::header(frame::Read, cls, id, dataId, group, layout::RecordSize));
 }
 
 QByteArray write(const ParameterImage& image, int cls, int id, int dataId, int group, bool wholeBlock)
@@ -77,7 +65,7 @@ QByteArray write(const ParameterImage& image, int cls, int id, int dataId, int g
         }
     }
     locker.unlock();
-    return frame::build(headerOf(frame::Write, cls, id, dataId, group, length), payload.data(), length);
+    return frame::build(frame::header(frame::Write, cls, id, dataId, group, length), payload.data(), length);
 }
 
 } // namespace request

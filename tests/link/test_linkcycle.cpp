@@ -27,14 +27,7 @@ QByteArray u8s(std::initializer_list<int> values)
 }
 QByteArray readFrame(int cls, int id, int dataId, int group)
 {
-    frame::Header h;
-    h.kind = frame::Read;
-    h.group = quint8(group);
-    h.cls = quint8(cls);
-    h.id = quint8(id);
-    h.dataId = quint8(dataId);
-    h.length = 8;
-    return frame::build(h);
+    return frame::build(frame::header(frame::Read, cls, id, dataId, group, 8));
 }
 
 const char* const CustomNameWrite = "7c7c7ceea1010009000000001000437573746f6d000000000000000000008aaa";

@@ -16,14 +16,7 @@ Q_DECLARE_METATYPE(vqd::ReplyHandler::Event)
 namespace {
 frame::Header dataReply(int group, int cls, int id, int dataId, int length)
 {
-    frame::Header h;
-    h.kind = frame::DataReply;
-    h.group = quint8(group);
-    h.cls = quint8(cls);
-    h.id = quint8(id);
-    h.dataId = quint8(dataId);
-    h.length = quint16(length);
-    return h;
+    return frame::header(frame::DataReply, cls, id, dataId, group, length);
 }
 
 QByteArray bytes(const quint8* p, int n)

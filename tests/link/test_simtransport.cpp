@@ -1,4 +1,4 @@
-#include "../sim/SimTestFrames.h"
+#include "../sim/SimExchange.h"
 #include "SimServer.h"
 #include "SimTransport.h"
 
@@ -14,25 +14,6 @@ using namespace vqd;
 using namespace simtest;
 
 namespace {
-IoResult exchange(Transport& t, const QByteArray& request, Reply* reply = nullptr, int waitMs = 2000)
-{
-    for (const frame::Report& r : frame::split(request))
-        if (t.writeReport(r) != IoResult::Done)
-            return IoResult::LinkLost;
-    frame::Receiver receiver;
-    for (;;) {
-        frame::Report in{};
-        const IoResult result = t.readReport(in, waitMs);
-        if (result != IoResult::Done)
-            return result;
-        if (receiver.feed(in) == frame::Receiver::Step::Taken) {
-            if (reply)
-                *reply = {receiver.header(), QByteArray(reinterpret_cast<const char*>(receiver.payload()),
-                                                        receiver.payloadLength())};
-            return IoResult::Done;
-        }
-    }
-}
 
 // A simulator served from this process.
 struct Sim

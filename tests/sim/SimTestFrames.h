@@ -12,26 +12,13 @@ using namespace vqd;
 
 inline QByteArray readRequest(int cls, int id, int dataId = 0, int group = 0)
 {
-    frame::Header h;
-    h.kind = frame::Read;
-    h.group = quint8(group);
-    h.cls = quint8(cls);
-    h.id = quint8(id);
-    h.dataId = quint8(dataId);
-    h.length = 8;
-    return frame::build(h);
+    return frame::build(frame::header(frame::Read, cls, id, dataId, group, 8));
 }
 
 inline QByteArray writeRequest(int cls, int id, int dataId, int group, const QByteArray& payload)
 {
-    frame::Header h;
-    h.kind = frame::Write;
-    h.group = quint8(group);
-    h.cls = quint8(cls);
-    h.id = quint8(id);
-    h.dataId = quint8(dataId);
-    h.length = quint16(payload.size());
-    return frame::build(h, reinterpret_cast<const quint8*>(payload.constData()), payload.size());
+    return frame::build(frame::header(frame::Write, cls, id, dataId, group, payload.size()),
+                        reinterpret_cast<const quint8*>(payload.constData()), payload.size());
 }
 
 struct Reply

@@ -1,5 +1,5 @@
 #include "LoopbackTransport.h"
-#include "SimTestFrames.h"
+#include "SimExchange.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -8,29 +8,6 @@
 
 using namespace vqd;
 using namespace simtest;
-
-namespace {
-// Writes a request and reads until the tool's receiver takes a frame.
-IoResult exchange(LoopbackTransport& t, const QByteArray& request, Reply* reply = nullptr, int waitMs = 1000)
-{
-    for (const frame::Report& r : frame::split(request))
-        if (t.writeReport(r) != IoResult::Done)
-            return IoResult::LinkLost;
-    frame::Receiver receiver;
-    for (;;) {
-        frame::Report in{};
-        const IoResult result = t.readReport(in, waitMs);
-        if (result != IoResult::Done)
-            return result;
-        if (receiver.feed(in) == frame::Receiver::Step::Taken) {
-            if (reply)
-                *reply = {receiver.header(), QByteArray(reinterpret_cast<const char*>(receiver.payload()),
-                                                        receiver.payloadLength())};
-            return IoResult::Done;
-        }
-    }
-}
-} // namespace
 
 class TestLoopbackTransport : public QObject
 {

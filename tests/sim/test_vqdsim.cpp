@@ -1,5 +1,5 @@
+#include "SimExchange.h"
 #include "SimProcessor.h"
-#include "SimTestFrames.h"
 #include "SimTransport.h"
 
 #include <QFile>
@@ -12,28 +12,6 @@
 
 using namespace vqd;
 using namespace simtest;
-
-namespace {
-IoResult exchange(Transport& t, const QByteArray& request, Reply* reply = nullptr)
-{
-    for (const frame::Report& r : frame::split(request))
-        if (t.writeReport(r) != IoResult::Done)
-            return IoResult::LinkLost;
-    frame::Receiver receiver;
-    for (;;) {
-        frame::Report in{};
-        const IoResult result = t.readReport(in, 3000);
-        if (result != IoResult::Done)
-            return result;
-        if (receiver.feed(in) == frame::Receiver::Step::Taken) {
-            if (reply)
-                *reply = {receiver.header(), QByteArray(reinterpret_cast<const char*>(receiver.payload()),
-                                                        receiver.payloadLength())};
-            return IoResult::Done;
-        }
-    }
-}
-} // namespace
 
 // The vqd-sim program, run as a user would run it.
 class TestVqdSim : public QObject
