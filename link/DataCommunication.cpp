@@ -17,12 +17,7 @@
 namespace vqd {
 
 namespace {
-// The processor answers every request within 5 s; a cycle that takes longer means the link is gone.
-constexpr qint64 CycleLimitMs = 5000;
-constexpr int ReadWaitMs = 5000;
 constexpr int WriteWaitMs = 20;
-// The pause at the end of every cycle, which the processor's firmware relies on.
-constexpr unsigned long CyclePauseMs = 5;
 constexpr unsigned long EmptyReportPauseMs = 10;
 constexpr unsigned long IdlePauseMs = 5;
 
@@ -132,7 +127,7 @@ void DataCommunication::linkCycle()
     int progress = 0;
     if (m_state.isLinkOpen() && writeHead(progress))
         readReply(clock.elapsed(), progress);
-    QThread::msleep(CyclePauseMs);
+    QThread::msleep(static_cast<unsigned long>(m_timings.cyclePauseMs));
 }
 
 // True when a frame went out and a reply is to be read.
@@ -168,7 +163,7 @@ void DataCommunication::readReply(qint64 cycleStartMs, int progress)
     for (;;) {
         if (m_stop)
             return;
-        if (transport.readReport(report, ReadWaitMs) != IoResult::Done) {
+        if (transport.readReport(report, m_timings.readWaitMs) != IoResult::Done) {
             linkLost();
             return;
         }
@@ -176,7 +171,7 @@ void DataCommunication::readReply(qint64 cycleStartMs, int progress)
             QThread::msleep(EmptyReportPauseMs);
         if (m_receiver.feed(report) == frame::Receiver::Step::Taken && takeFrame(progress))
             return;
-        if (cycleStartMs + clock.elapsed() > CycleLimitMs) {
+        if (cycleStartMs + clock.elapsed() > m_timings.cycleLimitMs) {
             linkLost();
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameCodec.h"
+#include "LinkTimings.h"
 #include "ReplyHandler.h"
 
 #include <QMutex>
@@ -39,6 +40,9 @@ public:
     // Request builders: each builds a frame from the image and appends it with its progress value.
     void queueRead(int cls, int id, int dataId, int group, int progress = 0);
     void queueWrite(int cls, int id, int dataId, int group, bool wholeBlock, int progress = 0);
+
+    // Before start(): the thread reads them without a lock.
+    void setTimings(const LinkTimings& timings) { m_timings = timings; }
 
     // Empties the queue, sets the stop flag and asks the thread to end. Does not wait.
     void stop();
@@ -94,6 +98,7 @@ private:
     BufDataProce* m_relay;
     ReplyHandler m_replies;
     frame::Receiver m_receiver;
+    LinkTimings m_timings;
 
     std::atomic<int> m_requestCounter{0};
     std::atomic<bool> m_stop{false};

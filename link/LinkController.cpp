@@ -23,7 +23,7 @@ LinkController::LinkController(ParameterImage& image, PendingOperations& pending
 {
     qRegisterMetaType<MessageKind>();
     m_holdOffTimer.setSingleShot(true);
-    connect(&m_holdOffTimer, &QTimer::timeout, this, [this] { m_holdOff = false; });
+    connect(&m_holdOffTimer, &ClockTimer::timeout, this, [this] { m_holdOff = false; });
     connect(&transport, &Transport::arrived, this, &LinkController::onDeviceArrived);
     connect(&transport, &Transport::removed, this, &LinkController::onDeviceRemoved);
 }
@@ -121,6 +121,7 @@ void LinkController::startLink()
     emit connectedChanged(true);
 
     auto* thread = new DataCommunication(m_image, m_pending, m_state, m_queue);
+    thread->setTimings(m_timings);
     m_thread = thread;
     // A loss reported by the thread of an earlier connection, arriving late, leaves this one alone.
     connect(thread, &DataCommunication::USB_Closed, this, [this, thread] {

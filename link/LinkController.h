@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ClockTimer.h"
 #include "LinkState.h"
+#include "LinkTimings.h"
 #include "RequestQueue.h"
 
 #include <QObject>
@@ -45,6 +47,9 @@ public:
     // The progress overlay ends the hold when a transfer reaches its last step.
     void clearMirroringHoldOff();
     bool mirroringHeldOff() const { return m_holdOff; }
+    // Tests run the hold-off on a hand-moved clock and shorten the link's limits.
+    void setClock(Clock& clock) { m_holdOffTimer.setClock(clock); }
+    void setTimings(const LinkTimings& timings) { m_timings = timings; }
 
     static constexpr int MessageMs = 2200;
 
@@ -76,7 +81,8 @@ private:
     LinkState m_state;
     RequestQueue m_queue;
     QPointer<DataCommunication> m_thread;
-    QTimer m_holdOffTimer;
+    ClockTimer m_holdOffTimer;
+    LinkTimings m_timings;
     bool m_holdOff = false;
 };
 

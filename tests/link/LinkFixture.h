@@ -1,9 +1,11 @@
 #pragma once
 
 #include "DataCommunication.h"
+#include "EventWait.h"
 #include "FrameCodec.h"
 #include "ImageLock.h"
 #include "LinkState.h"
+#include "LinkTimings.h"
 #include "LoopbackTransport.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
@@ -36,6 +38,16 @@ inline void isolateSettings()
         .clear();
 }
 
+// Limits short enough that a test sees a lost link at once, long enough that
+// a busy machine does not lose a healthy one.
+inline LinkTimings shortTimings()
+{
+    LinkTimings timings;
+    timings.cycleLimitMs = 500;
+    timings.readWaitMs = 500;
+    return timings;
+}
+
 inline bool isStatusRead(const QByteArray& frame)
 {
     return frame.size() > 9 && quint8(frame[4]) == frame::Read && frame[7] == 9 && frame[8] == 3;
@@ -61,11 +73,7 @@ public:
     bool wait(int timeoutMs = 5000)
     {
         const int before = count();
-        QElapsedTimer clock;
-        clock.start();
-        while (count() == before && clock.elapsed() < timeoutMs)
-            QTest::qWait(5);
-        return count() > before;
+        return waitUntil([&] { return count() > before; }, timeoutMs);
     }
 
 private:
@@ -81,6 +89,8 @@ public:
     LinkState state{transport};
     RequestQueue queue;
     DataCommunication* comm = nullptr;
+    // Given to the thread that connectLink() starts.
+    LinkTimings timings;
 
     LinkFixture()
     {
@@ -123,16 +133,15 @@ public:
             return false;
         state.setConnected(true);
         comm = new DataCommunication(image, pending, state, queue);
+        comm->setTimings(timings);
         // Queued to this thread: a signal spy would record on the communication thread.
         bool done = false;
         QObject::connect(comm, &DataCommunication::reDataOver, &transport, [&done] { done = true; });
         queue.clear();
         comm->queueRead(frame::SystemClass, 4, 0, 0);
         comm->start();
-        QElapsedTimer clock;
-        clock.start();
-        while (!done && clock.elapsed() < 5000)
-            QTest::qWait(5);
+        if (!waitUntil([&done] { return done; }, 5000))
+            qWarning("the connect-time reads did not end");
         QObject::disconnect(comm, &DataCommunication::reDataOver, &transport, nullptr);
         return done;
     }
@@ -180,22 +189,23 @@ public:
     // requests.
     bool waitIdle(int timeoutMs = 10000)
     {
-        QElapsedTimer clock;
-        clock.start();
         int settledAt = -1;
-        while (clock.elapsed() < timeoutMs) {
-            const int count = requestCount();
-            if (settledAt < 0) {
-                if (idle())
-                    settledAt = count;
-            } else if (count >= settledAt + 2) {
+        return waitUntil(
+            [&] {
+                const int count = requestCount();
+                if (settledAt < 0) {
+                    if (idle())
+                        settledAt = count;
+                    return false;
+                }
+                if (count < settledAt + 2)
+                    return false;
                 if (idle())
                     return true;
                 settledAt = -1;
-            }
-            QTest::qWait(2);
-        }
-        return false;
+                return false;
+            },
+            timeoutMs);
     }
 
     QVector<QByteArray> requestsBesidesStatus()

@@ -225,14 +225,15 @@ private slots:
         QVERIFY(link.connectLink());
         QVERIFY(link.waitIdle());
         link.pending.presetTransferHold = true;
-        QTest::qWait(50); // a poll that began before the hold was set has ended
+        // A poll that began before the hold was set has ended two requests later.
+        const int seen = link.requestCount();
+        QVERIFY(QTest::qWaitFor([&] { return link.requestCount() >= seen + 2; }, 5000));
         {
             ImageLock locker(link.image);
             link.setBytes(6, 250, u8s({0x20, 0x01}));
             link.clearLog();
         }
-        QTest::qWait(300);
-        QVERIFY(link.requestLog().size() > 5);
+        QVERIFY(QTest::qWaitFor([&] { return link.requestLog().size() > 5; }, 5000));
         QVERIFY(link.requestsBesidesStatus().isEmpty());
 
         link.pending.presetTransferHold = false;

@@ -1,5 +1,6 @@
 // A processor that stops answering properly makes the link report the loss
-// within about 5 s; the tool neither hangs nor touches the image.
+// once the cycle limit or the read wait has run out (shortened here); the tool
+// neither hangs nor touches the image.
 #include "ImageLock.h"
 #include "LinkController.h"
 #include "LinkFixture.h"
@@ -58,7 +59,11 @@ struct Tool
     PendingOperations pending;
     LoopbackTransport transport;
     LinkController link{image, pending, transport};
-    Tool() { image.initialise(); }
+    Tool()
+    {
+        image.initialise();
+        link.setTimings(shortTimings());
+    }
 
     bool connectAndSettle()
     {
@@ -90,7 +95,7 @@ private slots:
         QTest::addRow("silent") << Fault::Silent;
         QTest::addRow("every reply refused") << Fault::Reject;
         QTest::addRow("processor unplugged after a reply") << Fault::Unplug;
-        QTest::addRow("replies after 6 s") << Fault::Latency;
+        QTest::addRow("replies after twice the cycle limit") << Fault::Latency;
         QTest::addRow("cable pulled") << Fault::CablePulled;
     }
 
@@ -120,7 +125,7 @@ private slots:
                 faults.unplugAfter = n + 1;
                 break;
             case Fault::Latency:
-                faults.latencyMs = 6000;
+                faults.latencyMs = 2 * shortTimings().cycleLimitMs;
                 break;
             case Fault::CablePulled:
                 break;
@@ -157,7 +162,8 @@ private slots:
         QVERIFY(tool.link.isConnected());
     }
 
-    // Reports that keep arriving do not keep a cycle alive: without a reply the link drops after 5 s.
+    // Reports that keep arriving do not keep a cycle alive: without a reply the
+    // link drops once the cycle limit has run out, though no read waits that long.
     void endlessReportsWithoutAFrameDropTheLink()
     {
         ParameterImage image;
@@ -169,13 +175,16 @@ private slots:
         QVERIFY(state.connect());
         state.setConnected(true);
         DataCommunication comm(image, pending, state, queue);
+        LinkTimings timings;
+        timings.cycleLimitMs = shortTimings().cycleLimitMs;
+        comm.setTimings(timings);
         ThreadSpy closed(&comm, &DataCommunication::USB_Closed);
         comm.queueRead(frame::SystemClass, 4, 0, 0);
         QElapsedTimer clock;
         clock.start();
         comm.start();
         QVERIFY(closed.wait(8000));
-        QVERIFY(clock.elapsed() >= 4900);
+        QVERIFY(clock.elapsed() >= timings.cycleLimitMs - 100);
         comm.stop();
         state.close();
     }
@@ -192,7 +201,7 @@ private slots:
         tool.link.SLOT_LinkUSB_Func(true);
         QVERIFY(tool.link.isConnected());
         QTRY_VERIFY_WITH_TIMEOUT(!tool.link.isConnected(), 8000);
-        QVERIFY(clock.elapsed() >= 4900);
+        QVERIFY(clock.elapsed() >= shortTimings().readWaitMs - 100);
         QCOMPARE(messages.count(), 1);
     }
 };

@@ -16,6 +16,10 @@ private slots:
     void processorEndsEqualToWorkingCopy()
     {
         LinkFixture link;
+        // Thousands of records go out one cycle each; the simulated processor needs no pause between them.
+        LinkTimings timings;
+        timings.cyclePauseMs = 1;
+        link.timings = timings;
         QVERIFY(link.connectLink());
         QRandomGenerator random(20261215);
 
@@ -38,8 +42,11 @@ private slots:
                 link.setBytes(random.bounded(12), random.bounded(layout::OutputBlockSize),
                               QByteArray(1, char(value)));
             }
-            if (i % 16 == 0)
-                QTest::qWait(1); // lets the relay's slots run in between
+            if (i % 16 == 0) {
+                // Lets the link take a request in between.
+                const int taken = link.requestCount();
+                QVERIFY(waitUntil([&] { return link.requestCount() > taken; }, 5000));
+            }
         }
         QVERIFY(link.waitIdle(60000));
         link.stopLink();

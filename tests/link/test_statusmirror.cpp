@@ -2,6 +2,7 @@
 // an edit holds mirroring off; the temperature always passes.
 #include "LinkController.h"
 #include "LinkFixture.h"
+#include "ManualClock.h"
 
 using namespace linktest;
 
@@ -65,11 +66,16 @@ private slots:
         tool.link.SLOT_LinkUSB_Func(true);
         QVERIFY(tool.nextStatus(mirrored));
 
+        ManualClock clock;
+        tool.link.setClock(clock);
         tool.link.holdOffMirroring(800);
         tool.setProcessorSystem(sys::MixSource, QByteArray("\x05", 1));
         temperature.clear();
         QVERIFY(temperature.wait(500));
         QCOMPARE(tool.image.system().u8(sys::MixSource), 0xFF);
+        clock.advance(799);
+        QVERIFY(tool.link.mirroringHeldOff());
+        clock.advance(1);
         QTRY_COMPARE_WITH_TIMEOUT(tool.image.system().u8(sys::MixSource), 5, 3000);
         QVERIFY(!tool.link.mirroringHeldOff());
 
