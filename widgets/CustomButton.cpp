@@ -20,8 +20,14 @@ void CustomButton::init()
     m_firstTimer.setSingleShot(true);
     m_firstTimer.setInterval(firstClickMs);
     m_repeatTimer.setInterval(repeatMs);
-    connect(&m_firstTimer, &QTimer::timeout, this, &CustomButton::slotTimerTimeOut);
-    connect(&m_repeatTimer, &QTimer::timeout, this, &CustomButton::SLOT_PressTimeOut);
+    connect(&m_firstTimer, &ClockTimer::timeout, this, &CustomButton::slotTimerTimeOut);
+    connect(&m_repeatTimer, &ClockTimer::timeout, this, &CustomButton::SLOT_PressTimeOut);
+}
+
+void CustomButton::setClock(Clock& clock)
+{
+    m_firstTimer.setClock(clock);
+    m_repeatTimer.setClock(clock);
 }
 
 void CustomButton::slotTimerTimeOut()

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ClockTimer.h"
 #include "PictureButton.h"
-
-#include <QTimer>
 
 namespace vqd {
 
@@ -17,6 +16,9 @@ public:
 
     static constexpr int firstClickMs = 100;
     static constexpr int repeatMs = 200;
+
+    // Tests move the step timers by hand.
+    void setClock(Clock& clock);
 
 signals:
     void mouseClicked();
@@ -36,8 +38,8 @@ private:
     void init();
     void startStepping();
 
-    QTimer m_firstTimer;
-    QTimer m_repeatTimer;
+    ClockTimer m_firstTimer;
+    ClockTimer m_repeatTimer;
 };
 
 } // namespace vqd

@@ -8,7 +8,7 @@ MuteButton::MuteButton(QWidget* parent) : PictureButton(parent)
 {
     m_clickTimer.setSingleShot(true);
     m_clickTimer.setInterval(clickDelayMs);
-    connect(&m_clickTimer, &QTimer::timeout, this, &MuteButton::slotTimerTimeOut);
+    connect(&m_clickTimer, &ClockTimer::timeout, this, &MuteButton::slotTimerTimeOut);
 }
 
 void MuteButton::slotTimerTimeOut()

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ClockTimer.h"
 #include "PictureButton.h"
-
-#include <QTimer>
 
 namespace vqd {
 
@@ -15,6 +14,9 @@ public:
     explicit MuteButton(QWidget* parent = nullptr);
 
     static constexpr int clickDelayMs = 200;
+
+    // Tests move the click delay by hand.
+    void setClock(Clock& clock) { m_clickTimer.setClock(clock); }
 
 signals:
     void mouseEntered();
@@ -34,7 +36,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    QTimer m_clickTimer;
+    ClockTimer m_clickTimer;
 };
 
 } // namespace vqd

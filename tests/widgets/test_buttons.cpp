@@ -1,5 +1,6 @@
 #include "CustomButton.h"
 #include "LineButton.h"
+#include "ManualClock.h"
 #include "MuteButton.h"
 #include "myPushButton.h"
 
@@ -14,25 +15,32 @@ class TestButtons : public QObject
 private slots:
     void muteButtonSingleClickIsLate()
     {
+        ManualClock clock;
         MuteButton b;
+        b.setClock(clock);
         b.resize(30, 30);
         QSignalSpy clicked(&b, &MuteButton::mouseClicked);
         QTest::mouseClick(&b, Qt::LeftButton);
         QCOMPARE(clicked.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 1000);
-        QTest::qWait(300);
+        clock.advance(MuteButton::clickDelayMs - 1);
+        QCOMPARE(clicked.count(), 0);
+        clock.advance(1);
+        QCOMPARE(clicked.count(), 1);
+        clock.advance(300);
         QCOMPARE(clicked.count(), 1);
     }
 
     void muteButtonDoubleClickIsNoClick()
     {
+        ManualClock clock;
         MuteButton b;
+        b.setClock(clock);
         b.resize(30, 30);
         QSignalSpy clicked(&b, &MuteButton::mouseClicked);
         QSignalSpy doubled(&b, &MuteButton::doubleClicked);
         QTest::mouseDClick(&b, Qt::LeftButton);
         QCOMPARE(doubled.count(), 1);
-        QTest::qWait(MuteButton::clickDelayMs + 150);
+        clock.advance(MuteButton::clickDelayMs + 150);
         QCOMPARE(clicked.count(), 0);
     }
 
@@ -62,32 +70,31 @@ private slots:
 
     void stepButtonRepeatsWhileHeld()
     {
+        ManualClock clock;
         CustomButton b("+");
+        b.setClock(clock);
         b.resize(20, 20);
         QSignalSpy clicked(&b, &CustomButton::mouseClicked);
-        QElapsedTimer held;
         QTest::mousePress(&b, Qt::LeftButton);
-        held.start();
-        QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 1000);
-        QTest::qWait(1000 - int(held.elapsed()));
+        clock.advance(CustomButton::firstClickMs);
+        QCOMPARE(clicked.count(), 1);
+        clock.advance(1000 - CustomButton::firstClickMs);
         QTest::mouseRelease(&b, Qt::LeftButton);
-        const int afterRelease = clicked.count();
-        // One step at 100 ms, then one per 200 ms held; a busy machine may
-        // deliver the last repeat late, so judge by the time really held.
-        const int expected = 1 + int(held.elapsed()) / CustomButton::repeatMs;
-        QVERIFY2(afterRelease >= 5 && qAbs(afterRelease - expected) <= 1,
-                 qPrintable(QString("%1 steps in %2 ms").arg(afterRelease).arg(held.elapsed())));
-        QTest::qWait(500);
-        QCOMPARE(clicked.count(), afterRelease);
+        // One step at 100 ms, then one per 200 ms held.
+        QCOMPARE(clicked.count(), 1 + 1000 / CustomButton::repeatMs);
+        clock.advance(500);
+        QCOMPARE(clicked.count(), 1 + 1000 / CustomButton::repeatMs);
     }
 
     void quickStepClickStepsOnce()
     {
+        ManualClock clock;
         CustomButton b("-");
+        b.setClock(clock);
         b.resize(20, 20);
         QSignalSpy clicked(&b, &CustomButton::mouseClicked);
         QTest::mouseClick(&b, Qt::LeftButton);
-        QTest::qWait(600);
+        clock.advance(600);
         QCOMPARE(clicked.count(), 1);
     }
 
