@@ -96,6 +96,7 @@ struct Link
             [this] {
                 readsTo = Clock::now();
                 readsDone = true;
+                wake();
             },
             Qt::DirectConnection);
         QObject::connect(
@@ -103,6 +104,7 @@ struct Link
             [this](int value) {
                 lastAck = Clock::now();
                 lastProgress = value;
+                wake();
             },
             Qt::DirectConnection);
         if (qEnvironmentVariableIsSet("VQD_BENCH_TRACE"))
@@ -122,10 +124,21 @@ struct Link
         delete comm;
     }
 
+    // The flags are set on the communication thread, which posts this so
+    // that a waiting GUI thread looks at them again.
+    static void wake()
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    }
+
+    // Sleeps between events: a waiter that spins takes one of the machine's
+    // cores from the link thread it measures. The GUI thread must keep taking
+    // events, as the relay's polls wait for its slots.
     template <typename Done> static void waitFor(Done done)
     {
         while (!done())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 };
 
