@@ -7,6 +7,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QTimer>
 
 namespace vqd {
 
@@ -30,7 +31,7 @@ ProgressOverlay::ProgressOverlay(QWidget* parent) : QWidget(parent)
 
     m_idle.setSingleShot(true);
     m_idle.setInterval(IdleLimitMs);
-    connect(&m_idle, &QTimer::timeout, this, &QWidget::hide);
+    connect(&m_idle, &ClockTimer::timeout, this, &QWidget::hide);
 
     parent->installEventFilter(this);
     followParent();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTimer>
+#include "ClockTimer.h"
+
 #include <QWidget>
 
 class QGraphicsOpacityEffect;
@@ -30,6 +31,9 @@ public:
     static constexpr int FadeOutMs = 200;
     static constexpr int BarResetMs = 300;
 
+    // Tests move the idle limit by hand.
+    void setClock(Clock& clock) { m_idle.setClock(clock); }
+
 public slots:
     void setPersent(int n);
 
@@ -48,7 +52,7 @@ private:
     RoundProgressBar* m_bar;
     QGraphicsOpacityEffect* m_opacity;
     QPropertyAnimation* m_animation;
-    QTimer m_idle;
+    ClockTimer m_idle;
     bool m_fadingOut = false;
 };
 

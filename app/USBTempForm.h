@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QTimer>
+#include "ClockTimer.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -33,6 +33,9 @@ public:
 
     static constexpr int UpdateLimitMs = 5000;
 
+    // Tests move the update limit by hand.
+    void setClock(Clock& clock) { m_limit.setClock(clock); }
+
 signals:
     void usbClick(bool connect);
 
@@ -49,7 +52,7 @@ private:
     QLabel* m_label;
     NumSpin* m_temp;
     TempLightPack* m_bar;
-    QTimer m_limit;
+    ClockTimer m_limit;
     bool m_connected = false;
 };
 

@@ -4,6 +4,7 @@
 #include "LinkState.h"
 #include "LoopbackTransport.h"
 #include "MainGain_Dlg.h"
+#include "ManualClock.h"
 #include "NumSpin.h"
 #include "OptionsMenuBtn.h"
 #include "ParameterImage.h"
@@ -144,10 +145,16 @@ void TestMainWindow::mirrorsStatusUnlessHeldOff()
     QCOMPARE(tuner.image.system(ParameterImage::Copy::Shadow).masterGain(), 9);
     QTRY_COMPARE_WITH_TIMEOUT(tuner.window->mainGain()->slider()->value(), 9, 1000);
 
+    ManualClock clock;
+    tuner.window->link().setClock(clock);
     tuner.window->holdOffMirroring(1500);
     tuner.setProcessorGain(14);
-    QTest::qWait(800);
+    // The second status reply from now was asked for after the gain changed.
+    QSignalSpy replies(&tuner.window->link(), &LinkController::temperatureChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(replies.count() >= 2, 3000);
+    clock.advance(800);
     QCOMPARE(tuner.image.system().masterGain(), 9);
+    clock.advance(700);
     QTRY_COMPARE_WITH_TIMEOUT(tuner.image.system().masterGain(), 14, 3000);
 }
 

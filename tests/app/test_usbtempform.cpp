@@ -1,3 +1,4 @@
+#include "ManualClock.h"
 #include "TempLightPack.h"
 #include "USBTempForm.h"
 
@@ -18,13 +19,18 @@ private slots:
 
 void TestUSBTempForm::oneUpdateEveryFiveSeconds()
 {
+    ManualClock clock;
     USBTempForm form;
+    form.setClock(clock);
     form.showTemperature(40, false);
-    QTest::qWait(1000);
+    clock.advance(1000);
     form.showTemperature(41, false);
     QCOMPARE(form.shownTemperature(), 40);
     QCOMPARE(form.bar()->value(), 40);
-    QTest::qWait(USBTempForm::UpdateLimitMs - 1000 + 100);
+    clock.advance(USBTempForm::UpdateLimitMs - 1000 - 1);
+    form.showTemperature(41, false);
+    QCOMPARE(form.shownTemperature(), 40);
+    clock.advance(1);
     form.showTemperature(41, false);
     QCOMPARE(form.shownTemperature(), 41);
 }
