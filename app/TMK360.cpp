@@ -2,6 +2,7 @@
 
 #include "AppVersion.h"
 #include "DataCommunication.h"
+#include "DataLock.h"
 #include "DelayForm.h"
 #include "EQForm.h"
 #include "HomeForm.h"
@@ -9,7 +10,7 @@
 #include "MainGain_Dlg.h"
 #include "MixerForm.h"
 #include "OptionsMenuBtn.h"
-#include "OutputConfiguration.h"
+#include "OutputSelection.h"
 #include "ParameterImage.h"
 #include "PictureButton.h"
 #include "PresetFileActions.h"
@@ -55,8 +56,9 @@ struct NoticeStyle
 
 TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& transport, QWidget* parent)
     : QDialog(parent), m_image(image), m_pending(pending),
-      m_link(new LinkController(image, pending, transport, this)), m_context{image, pending, m_link->state(),
-                                                                             *this}
+      m_link(new LinkController(image, pending, transport, this)),
+      m_selection(new OutputSelection(image, this)), m_dataLock(new DataLock(image, this)),
+      m_context{image, pending, m_link->view(), *m_selection, *m_dataLock, *this}
 {
     setObjectName(QStringLiteral("TMK360"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
@@ -101,8 +103,10 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     m_tabs->tabBar()->hide();
     m_pages = {new HomeForm(m_context), new EQForm(m_context), new DelayForm(m_context),
                new MixerForm(m_context)};
-    for (PlaceholderPage* page : m_pages)
-        m_tabs->addTab(page, page->objectName());
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        Q_ASSERT(m_pages[i]->pageId() == PageId(i)); // tab index and navigation button follow the id
+        m_tabs->addTab(m_pages[i], m_pages[i]->objectName());
+    }
     grid->addWidget(m_tabs, 2, 0);
     grid->setRowStretch(2, 1);
 
@@ -115,7 +119,14 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     connect(m_overlay, &ProgressOverlay::finished, this, [this] { m_link->clearMirroringHoldOff(); });
 
     connect(m_link, &LinkController::connectedChanged, this, &TMK360::onConnectedChanged);
-    connect(m_link, &LinkController::threadCreated, this, &TMK360::onThreadCreated);
+    connect(m_link, &LinkController::allDataRead, this, &TMK360::SLOT_ReDataOver);
+    connect(m_link, &LinkController::systemRead, this, &TMK360::SLOT_ReSystemOver);
+    connect(m_link, &LinkController::allSlotsRead, m_fileActions, &PresetFileActions::SaveAllPresetFile);
+    connect(m_link, &LinkController::presetNameChanged, this, &TMK360::SLOT_Show_CurEffName);
+    connect(m_link, &LinkController::transferStarted, this, &TMK360::SLOT_showProcessBar);
+    connect(m_link, &LinkController::transferProgress, m_overlay, &ProgressOverlay::setPersent);
+    connect(m_link, &LinkController::presetFileSent, this, &TMK360::SLOT_PresetFile_Func);
+    connect(m_dataLock, &DataLock::lockedChanged, this, &TMK360::updateEncryption);
     connect(m_link, &LinkController::message, this, [this](const QString& text) { onLinkMessage(text); });
     connect(m_link, &LinkController::temperatureChanged, this, &TMK360::onTemperature);
     connect(m_link, &LinkController::statusMirrored, this, &TMK360::onStatusMirrored);
@@ -137,7 +148,7 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     });
 
     retranslate();
-    showPage(0);
+    showPage(PageId::Home);
     refreshPages(false);
 }
 
@@ -371,20 +382,6 @@ void TMK360::onConnectedChanged(bool connected)
     update();
 }
 
-void TMK360::onThreadCreated(DataCommunication* thread)
-{
-    connect(thread, &DataCommunication::reDataOver, this, &TMK360::SLOT_ReDataOver);
-    connect(thread, &DataCommunication::readSysDataOver, this, &TMK360::SLOT_ReSystemOver);
-    connect(thread, &DataCommunication::readOutAllData, m_fileActions, &PresetFileActions::SaveAllPresetFile);
-    connect(thread, &DataCommunication::updateEffName, this, &TMK360::SLOT_Show_CurEffName);
-    connect(thread, &DataCommunication::showProcessBar, this, &TMK360::SLOT_showProcessBar,
-            Qt::QueuedConnection);
-    connect(thread, &DataCommunication::submitPersent, m_overlay, &ProgressOverlay::setPersent,
-            Qt::QueuedConnection);
-    connect(thread, &DataCommunication::sendDownPresetFile, this, &TMK360::SLOT_PresetFile_Func,
-            Qt::QueuedConnection);
-}
-
 void TMK360::onLinkMessage(const QString& text)
 {
     NoticeStyle style{2, 7, 2000}; // "未连接设备"
@@ -408,7 +405,7 @@ void TMK360::onStatusMirrored(bool changed)
 {
     if (!changed)
         return;
-    m_pages[0]->refresh();
+    page(PageId::Home)->refresh();
     m_mainGain->refresh();
 }
 
@@ -441,24 +438,17 @@ void TMK360::SLOT_ReDataOver()
 
 void TMK360::resetEqPage()
 {
-    OutputConfiguration(m_image).resetEqPageState();
+    m_selection->resetEqPage();
 }
 
 void TMK360::refreshPages(bool afterFileLoad)
 {
     if (!afterFileLoad) {
-        bool locked = false;
-        for (int c = 0; c < layout::OutputCount; ++c)
-            locked = locked || m_image.output(c).lockMarker();
-        m_dataLocked = locked;
-        {
-            QMutexLocker locker(m_image.mutex());
-            m_password = QByteArray(reinterpret_cast<const char*>(m_image.outputBytes(0) + out::Password), 6);
-        }
+        m_dataLock->refreshFromImage();
         updateEncryption();
         m_mainGain->refresh();
     }
-    for (PlaceholderPage* page : m_pages)
+    for (Page* page : m_pages)
         page->refresh();
 }
 
@@ -480,33 +470,32 @@ void TMK360::showPresetMessage(const PresetNotice& notice)
 void TMK360::Slot_MainGui_switch()
 {
     const int index = m_navButtons.indexOf(qobject_cast<QPushButton*>(sender()));
-    if (index >= 0)
-        showPage(index);
+    if (index >= 0 && index < PageCount)
+        showPage(PageId(index));
 }
 
-void TMK360::showPage(int index)
+void TMK360::showPage(PageId id)
 {
-    if (index < 0 || index >= m_pages.size())
-        return;
+    const int index = int(id);
     for (int i = 0; i < m_navButtons.size(); ++i)
         m_navButtons[i]->setChecked(i == index);
-    m_currentPage = index;
+    m_currentPage = id;
     m_tabs->setCurrentIndex(index);
-    if (index == 1)
-        m_pages[1]->refresh();
+    if (id == PageId::Eq)
+        page(PageId::Eq)->refresh();
     placeLockLabel();
 }
 
 void TMK360::updateEncryption()
 {
-    m_encry->setText(m_dataLocked ? tr("解密") : tr("加密"));
+    m_encry->setText(m_dataLock->isLocked() ? tr("解密") : tr("加密"));
     m_encry->setFixedSize(px(Language::instance().isChinese() ? 60 : 86), px(20));
     placeLockLabel();
 }
 
 void TMK360::placeLockLabel()
 {
-    const bool show = m_dataLocked && m_currentPage != 0;
+    const bool show = m_dataLock->isLocked() && m_currentPage != PageId::Home;
     m_lockLabel->setVisible(show);
     if (show) {
         m_lockLabel->setGeometry(3, px(70), width() - 6, height() - px(70));

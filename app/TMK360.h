@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataCommunication.h"
 #include "LinkController.h"
 #include "MainWindowRef.h"
+#include "Page.h"
 #include "PageContext.h"
 #include "PresetMessages.h"
 
@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QVector>
 
+#include <array>
 #include <memory>
 
 class QLabel;
@@ -21,14 +22,10 @@ class QTabWidget;
 
 namespace vqd {
 
-class DataCommunication;
-class DelayForm;
-class EQForm;
-class HomeForm;
+class DataLock;
 class MainGain_Dlg;
-class MixerForm;
 class OptionsMenuBtn;
-class PlaceholderPage;
+class OutputSelection;
 class PresetFileActions;
 class ProgressOverlay;
 class QtPresetFileDialogs;
@@ -54,8 +51,10 @@ public:
     MainGain_Dlg* mainGain() const { return m_mainGain; }
     OptionsMenuBtn* optionsButton() const { return m_options; }
     QLabel* presetNameLabel() const { return m_curEffName; }
-    PlaceholderPage* page(int index) const { return m_pages.value(index); }
-    int currentPage() const { return m_currentPage; }
+    Page* page(PageId id) const { return m_pages[size_t(id)]; }
+    PageId currentPage() const { return m_currentPage; }
+    OutputSelection& selection() { return *m_selection; }
+    const DataLock& dataLock() const { return *m_dataLock; }
     bool isMaximisedView() const { return m_maximised; }
 
     // MainWindowRef
@@ -65,7 +64,6 @@ public:
     void resetEqPage() override;
     void refreshPages(bool afterFileLoad) override;
     void refreshPresetName() override { SLOT_Show_CurEffName(); }
-    bool dataLocked() const override { return m_dataLocked; }
 
     // PresetMessageSink
     void showPresetMessage(const PresetNotice& notice) override;
@@ -90,8 +88,8 @@ public slots:
     void SLOT_CloseWindows();
     void on_QBtn_Encry_clicked();
     void Slot_MainGui_switch();
-    // Shows page `index` as its navigation button does.
-    void showPage(int index);
+    // Shows a page as its navigation button does.
+    void showPage(vqd::PageId id);
 
 signals:
     // The window has faded out and released the device.
@@ -126,7 +124,6 @@ private:
     void buildFileMenu();
     void retranslate();
     void onConnectedChanged(bool connected);
-    void onThreadCreated(DataCommunication* thread);
     void onLinkMessage(const QString& text);
     void onTemperature(int level);
     void onStatusMirrored(bool changed);
@@ -147,6 +144,8 @@ private:
     ParameterImage& m_image;
     PendingOperations& m_pending;
     LinkController* m_link;
+    OutputSelection* m_selection;
+    DataLock* m_dataLock;
     PageContext m_context;
     std::unique_ptr<QtPresetFileDialogs> m_fileDialogs;
     PresetFileActions* m_fileActions = nullptr;
@@ -166,14 +165,12 @@ private:
     MainGain_Dlg* m_mainGain = nullptr;
     QVector<QPushButton*> m_navButtons;
     QTabWidget* m_tabs = nullptr;
-    QVector<PlaceholderPage*> m_pages;
+    std::array<Page*, PageCount> m_pages{};
     QLabel* m_lockLabel = nullptr;
     ProgressOverlay* m_overlay = nullptr;
     QPropertyAnimation* m_closeFade = nullptr;
 
-    int m_currentPage = 0;
-    bool m_dataLocked = false;
-    QByteArray m_password;
+    PageId m_currentPage = PageId::Home;
     bool m_maximised = false;
     QRect m_normalGeometry;
     bool m_closing = false;

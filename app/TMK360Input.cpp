@@ -8,7 +8,9 @@
 #include "NumSpin.h"
 #include "ParameterImage.h"
 #include "PixmapSlider.h"
-#include "PlaceholderPage.h"
+#include "DataLock.h"
+#include "OutputSelection.h"
+#include "Page.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -36,21 +38,14 @@ bool TMK360::eventFilter(QObject* watched, QEvent* event)
 QList<QWidget*> TMK360::pageBoxes() const
 {
     QList<QWidget*> boxes;
-    PlaceholderPage* page = m_pages.value(m_currentPage);
-    if (!page)
-        return boxes;
-    for (NumSpin* box : page->findChildren<NumSpin*>())
-        if (box->isVisibleTo(page) && box->isEnabled())
-            boxes.append(box);
+    for (NumSpin* box : page(m_currentPage)->focusBoxes())
+        boxes.append(box);
     return boxes;
 }
 
 void TMK360::selectNextChannel()
 {
-    PageState& state = m_image.pageState();
-    state.currentChannel = (state.currentChannel + 1) % layout::OutputCount;
-    m_pages[1]->refresh();
-    m_pages[2]->refresh();
+    m_selection->selectNextChannel();
 }
 
 bool TMK360::handleKey(QKeyEvent* event)
@@ -63,7 +58,7 @@ bool TMK360::handleKey(QKeyEvent* event)
     QWidget* focus = QApplication::focusWidget();
     switch (event->key()) {
     case Qt::Key_Tab:
-        if (!m_dataLocked)
+        if (!m_dataLock->isLocked())
             selectNextChannel();
         return true;
     case Qt::Key_Return:

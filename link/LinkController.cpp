@@ -26,6 +26,13 @@ LinkController::LinkController(ParameterImage& image, PendingOperations& pending
     connect(&m_holdOffTimer, &ClockTimer::timeout, this, [this] { m_holdOff = false; });
     connect(&transport, &Transport::arrived, this, &LinkController::onDeviceArrived);
     connect(&transport, &Transport::removed, this, &LinkController::onDeviceRemoved);
+
+    connect(this, &LinkController::connectedChanged, &m_view, &LinkView::connectedChanged);
+    connect(this, &LinkController::allDataRead, &m_view, &LinkView::allDataRead);
+    connect(this, &LinkController::statusMirrored, &m_view, &LinkView::statusMirrored);
+    connect(this, &LinkController::temperatureChanged, &m_view, &LinkView::temperatureChanged);
+    connect(this, &LinkController::transferStarted, &m_view, &LinkView::transferStarted);
+    connect(this, &LinkController::transferProgress, &m_view, &LinkView::transferProgress);
 }
 
 LinkController::~LinkController()
@@ -35,6 +42,11 @@ LinkController::~LinkController()
         m_state.close();
         delete m_thread; // waits for the thread body to end
     }
+}
+
+DataCommunication* LinkController::thread() const
+{
+    return m_thread;
 }
 
 void LinkController::SLOT_AutoConnectUSB()
@@ -130,6 +142,18 @@ void LinkController::startLink()
     });
     connect(thread, &DataCommunication::reLampDataOver, this, &LinkController::mirrorStatus);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &DataCommunication::reDataOver, this, &LinkController::allDataRead);
+    connect(thread, &DataCommunication::readSysDataOver, this, &LinkController::systemRead);
+    connect(thread, &DataCommunication::readOutAllData, this, &LinkController::allSlotsRead);
+    connect(thread, &DataCommunication::updateEffName, this, &LinkController::presetNameChanged);
+    // Progress goes through the event loop even when the GUI thread raised it,
+    // so the overlay starts after the slot that queued the batch has returned.
+    connect(thread, &DataCommunication::showProcessBar, this, &LinkController::transferStarted,
+            Qt::QueuedConnection);
+    connect(thread, &DataCommunication::submitPersent, this, &LinkController::transferProgress,
+            Qt::QueuedConnection);
+    connect(thread, &DataCommunication::sendDownPresetFile, this, &LinkController::presetFileSent,
+            Qt::QueuedConnection);
     emit threadCreated(thread);
 
     // The version read goes out first, before change detection can run against

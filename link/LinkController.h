@@ -3,6 +3,7 @@
 #include "ClockTimer.h"
 #include "LinkState.h"
 #include "LinkTimings.h"
+#include "LinkView.h"
 #include "RequestQueue.h"
 
 #include <QObject>
@@ -37,9 +38,11 @@ public:
     ~LinkController() override;
 
     LinkState& state() { return m_state; }
+    // The read-only view that pages are given.
+    const LinkView& view() const { return m_view; }
     RequestQueue& queue() { return m_queue; }
     // The running communication thread, or null while not connected.
-    DataCommunication* thread() const { return m_thread; }
+    DataCommunication* thread() const;
     bool isConnected() const { return m_state.isConnected(); }
 
     // Keeps a status reply that predates an edit from undoing it.
@@ -65,11 +68,23 @@ signals:
     // A message for the message box (translated source text, closes after MessageMs).
     void message(const QString& text, vqd::LinkController::MessageKind kind);
     void connectedChanged(bool connected);
-    // Emitted before the thread starts, so the window can connect its own slots to it.
+    // Emitted before the thread starts, for callers that drive the thread itself (vqd-tool).
     void threadCreated(vqd::DataCommunication* thread);
     // A status reply was mirrored; `changed` when a system value was rewritten.
     void statusMirrored(bool changed);
     void temperatureChanged(int level);
+
+    // The communication thread's signals, forwarded from whichever thread is
+    // running, so that the window and the pages connect once.
+    void allDataRead();
+    void systemRead();
+    // Every slot has been read for a whole-machine file.
+    void allSlotsRead();
+    void presetNameChanged();
+    void transferStarted();
+    void transferProgress(int acknowledged);
+    // A preset file's batch was queued; `download` when it rewrote the processor.
+    void presetFileSent(bool download);
 
 private:
     bool connectDevice(bool showFailure);
@@ -79,6 +94,7 @@ private:
     ParameterImage& m_image;
     PendingOperations& m_pending;
     LinkState m_state;
+    LinkView m_view{m_state};
     RequestQueue m_queue;
     QPointer<DataCommunication> m_thread;
     ClockTimer m_holdOffTimer;

@@ -2,6 +2,7 @@
 
 #include "ImageLayout.h"
 
+#include <QByteArray>
 #include <QRecursiveMutex>
 #include <QtGlobal>
 
@@ -76,6 +77,14 @@ public:
     void setPhaseAngle(int code) const { setU8(out::PhaseAngle, code); }
     bool lockMarker() const { return u8(out::LockMarker) == '!'; }
     void setLockMarker(bool locked) const { setU8(out::LockMarker, locked ? '!' : ' '); }
+    // The data-lock password's six characters (kept in output block 0).
+    QByteArray password() const
+    {
+        QByteArray text(out::PasswordLength, '\0');
+        for (int i = 0; i < out::PasswordLength; ++i)
+            text[i] = char(u8(out::Password + i));
+        return text;
+    }
 };
 
 class MusicBlock : public ByteView

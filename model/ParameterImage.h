@@ -13,9 +13,9 @@
 namespace vqd {
 
 // State the pages keep beside the image; never transferred.
+// The current output channel is OutputSelection's.
 struct PageState
 {
-    int currentChannel = 0;
     int currentBand = 0;
     int eqGainStep = 1; // gain-code units: 1, 5 or 10
     bool outputMapLocked = false;

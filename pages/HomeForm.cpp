@@ -2,7 +2,7 @@
 
 namespace vqd {
 
-HomeForm::HomeForm(PageContext& context, QWidget* parent) : PlaceholderPage(context, "HomeForm", parent) {}
+HomeForm::HomeForm(PageContext& context, QWidget* parent) : PlaceholderPage(context, PageId::Home, "HomeForm", parent) {}
 
 QString HomeForm::title() const
 {

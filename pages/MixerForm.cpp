@@ -2,7 +2,7 @@
 
 namespace vqd {
 
-MixerForm::MixerForm(PageContext& context, QWidget* parent) : PlaceholderPage(context, "MixerForm", parent) {}
+MixerForm::MixerForm(PageContext& context, QWidget* parent) : PlaceholderPage(context, PageId::Mixer, "MixerForm", parent) {}
 
 QString MixerForm::title() const
 {

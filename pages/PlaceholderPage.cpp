@@ -8,8 +8,8 @@
 
 namespace vqd {
 
-PlaceholderPage::PlaceholderPage(PageContext& context, const char* objectName, QWidget* parent)
-    : QWidget(parent), m_context(context)
+PlaceholderPage::PlaceholderPage(PageContext& context, PageId id, const char* objectName, QWidget* parent)
+    : Page(context, id, parent)
 {
     setObjectName(QLatin1String(objectName));
     setAttribute(Qt::WA_StyledBackground);

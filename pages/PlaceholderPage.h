@@ -1,24 +1,19 @@
 #pragma once
 
-#include <QWidget>
+#include "Page.h"
 
 class QLabel;
 
 namespace vqd {
 
-struct PageContext;
-
-// A page that is not built yet: it shows its own name on the page
-// background and keeps the interface the main window uses (refresh, the
-// number boxes for keyboard focus order).
-class PlaceholderPage : public QWidget
+// A page that is not built yet: it shows its own name on the page background.
+class PlaceholderPage : public Page
 {
     Q_OBJECT
 public:
-    PlaceholderPage(PageContext& context, const char* objectName, QWidget* parent = nullptr);
+    PlaceholderPage(PageContext& context, PageId id, const char* objectName, QWidget* parent = nullptr);
 
-    // Brings the page up to date from the image.
-    virtual void refresh();
+    void refresh() override;
     int refreshCount() const { return m_refreshCount; }
 
 protected:
@@ -27,8 +22,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void retranslate();
-
-    PageContext& m_context;
 
 private:
     QLabel* m_name;

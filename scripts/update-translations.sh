@@ -6,7 +6,7 @@ set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$top"
 dirs=()
-for d in app widgets pages link model presets curves tools tests/widgets; do
+for d in app theme widgets pages link model presets curves tools tests/widgets; do
   [ -d "$d" ] && dirs+=("$d")
 done
 for ts in resources/translations/vqd_en.ts resources/translations/vqd_ja.ts; do

@@ -108,18 +108,18 @@ int main(int argc, char* argv[])
     transport.processor().setFaults(SimFaults());
     wait(2500);
     save(&window, out, "main-connected");
-    for (int page = 1; page < 4; ++page) {
-        window.showPage(page);
+    for (int page = 1; page < PageCount; ++page) {
+        window.showPage(PageId(page));
         save(&window, out, QStringLiteral("main-page%1").arg(page));
     }
     // Locked data: the pages other than Home are covered.
     image.output(0).setLockMarker(true);
     window.refreshPages(false);
-    window.showPage(1);
+    window.showPage(PageId::Eq);
     save(&window, out, "main-locked");
     image.output(0).setLockMarker(false);
     window.refreshPages(false);
-    window.showPage(0);
+    window.showPage(PageId::Home);
 
     OptionsMenuBtn* options = window.optionsButton();
     options->popupmenu();
@@ -135,8 +135,8 @@ int main(int argc, char* argv[])
     shoot(new AMPDialog(image, &window), out, "dlg-amp");
     shoot(new DelayOFFDlg(image, &window), out, "dlg-delayoff");
     shoot(new AboutDlg(image, window.link().state().versionText(), &window), out, "dlg-about");
-    auto* box =
-        new QMsgBox(6, 7, QCoreApplication::translate("vqd::LinkController", "USB连接已断开"), &window);
+    auto* box = new QMsgBox(msgbox::UsbDisconnected, msgbox::Notice,
+                            QCoreApplication::translate("vqd::LinkController", "USB连接已断开"), &window);
     shoot(box, out, "msg-disconnected");
 
     window.SLOT_USB_UnLink(false);

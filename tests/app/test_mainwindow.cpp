@@ -1,5 +1,6 @@
 // The main window against a simulated processor in the same process: connect,
 // progress, status mirroring, link loss and return, closing, language.
+#include "DataLock.h"
 #include "Language.h"
 #include "LinkState.h"
 #include "LoopbackTransport.h"
@@ -7,6 +8,7 @@
 #include "ManualClock.h"
 #include "NumSpin.h"
 #include "OptionsMenuBtn.h"
+#include "OutputSelection.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
 #include "PixmapSlider.h"
@@ -96,6 +98,7 @@ private slots:
     void closeReleasesClaim();
     void languageSwitchRetranslates();
     void tabSelectsNextChannel();
+    void readsFromTheProcessorResetTheSharedLinkState();
     void maximiseAndRestore();
     void dragToTopMaximisesAndDragRestores();
     void wheelStepsOncePerNotch();
@@ -230,18 +233,33 @@ void TestMainWindow::tabSelectsNextChannel()
     tuner.window->show();
     QApplication::setActiveWindow(tuner.window.get());
     QVERIFY(QTest::qWaitForWindowActive(tuner.window.get()));
-    tuner.image.pageState().currentChannel = 11;
+    OutputSelection& selection = tuner.window->selection();
+    QSignalSpy changed(&selection, &OutputSelection::currentChannelChanged);
+    selection.setCurrentChannel(11);
     QTest::keyClick(tuner.window.get(), Qt::Key_Tab);
-    QCOMPARE(tuner.image.pageState().currentChannel, 0);
+    QCOMPARE(selection.currentChannel(), 0);
     QTest::keyClick(tuner.window.get(), Qt::Key_Tab);
-    QCOMPARE(tuner.image.pageState().currentChannel, 1);
+    QCOMPARE(selection.currentChannel(), 1);
+    QCOMPARE(changed.count(), 3);
 
     // With the data locked Tab leaves the channel alone.
     tuner.image.output(3).setLockMarker(true);
     tuner.window->refreshPages(false);
-    QVERIFY(tuner.window->dataLocked());
+    QVERIFY(tuner.window->dataLock().isLocked());
     QTest::keyClick(tuner.window.get(), Qt::Key_Tab);
-    QCOMPARE(tuner.image.pageState().currentChannel, 1);
+    QCOMPARE(selection.currentChannel(), 1);
+}
+
+void TestMainWindow::readsFromTheProcessorResetTheSharedLinkState()
+{
+    // The EQ page's left/right link is the window's own: the reset after the
+    // connect-time reads turns it off, with the output map lock.
+    Tuner tuner;
+    OutputConfiguration& config = tuner.window->selection().configuration();
+    QVERIFY(config.applyLeftRightLink(OutputConfiguration::LinkDirection::LeftToRight) > 0);
+    QVERIFY(tuner.connect());
+    QVERIFY(!config.leftRightLinked());
+    QVERIFY(!config.mapLocked());
 }
 
 void TestMainWindow::maximiseAndRestore()

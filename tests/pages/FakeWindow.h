@@ -9,7 +9,6 @@ class FakeWindow : public vqd::MainWindowRef
 {
 public:
     bool connected = false;
-    bool locked = false;
     QVector<int> holdOffs;
     int refreshes = 0;
     int nameRefreshes = 0;
@@ -20,5 +19,4 @@ public:
     void resetEqPage() override {}
     void refreshPages(bool) override { ++refreshes; }
     void refreshPresetName() override { ++nameRefreshes; }
-    bool dataLocked() const override { return locked; }
 };

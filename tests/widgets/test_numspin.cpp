@@ -1,6 +1,5 @@
 #include "NumSpin.h"
 #include "NumSpinEnvironment.h"
-#include "PendingOperations.h"
 #include "QMsgBox.h"
 
 #include <QLineEdit>
@@ -194,19 +193,6 @@ private slots:
         QCOMPARE(shown.layout, 4);
         QCOMPARE(environment.resets, resets);
         QCOMPARE(box.value(), 35); // taken clamped in every case
-    }
-
-    void restoreRaisesThePendingFlag()
-    {
-        PendingOperations pending;
-        PendingOperationsEnvironment environment(pending, [] { return true; });
-        NumSpin box;
-        box.setEnvironment(&environment);
-        box.setKind(2);
-        QMsgBox::setNextAnswer(QMsgBox::Next);
-        box.setValue(900);
-        QVERIFY(pending.factoryReset);
-        QCOMPARE(box.value(), 720);
     }
 
     void wheelNeedsFocus()

@@ -1,4 +1,4 @@
-#include "NumSpinEnvironment.h"
+#include "PendingOperationsEnvironment.h"
 
 #include "PendingOperations.h"
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+namespace vqd {
+
+class ParameterImage;
+
+// Whether the processor's data is locked with the user's password, as the
+// pages and the encryption button ask it. The state belongs to the data: it is
+// read again from the twelve outputs' lock markers whenever the pages are
+// refreshed from the processor, and the password's six characters are taken
+// from output 0 at the same time so an unlock can be checked against them.
+class DataLock : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int PasswordLength = 6;
+
+    explicit DataLock(ParameterImage& image, QObject* parent = nullptr);
+
+    bool isLocked() const { return m_locked; }
+    // True when `password` is the one the data was locked with (case-sensitive).
+    bool matches(const QByteArray& password) const;
+
+    // Re-reads the lock markers and the password from the image; emits
+    // lockedChanged() when the state changed.
+    void refreshFromImage();
+
+signals:
+    void lockedChanged(bool locked);
+
+private:
+    ParameterImage& m_image;
+    bool m_locked = false;
+    QByteArray m_password;
+};
+
+} // namespace vqd
