@@ -15,10 +15,6 @@
 
 namespace vqd {
 
-namespace {
-constexpr int NoticeMs = 2200;
-}
-
 OptionsMenuBtn::OptionsMenuBtn(ParameterImage& image, PendingOperations& pending, LinkState& link,
                                QWidget* parent)
     : QPushButton(parent), m_image(image), m_pending(pending), m_link(link)
@@ -111,12 +107,13 @@ void OptionsMenuBtn::popupmenu()
 
 void OptionsMenuBtn::ResetFactoryFunc()
 {
-    if (QMsgBox::ask(1, 1, tr("确定恢复出厂设置？"), 0, dialogParent()) != QMsgBox::Next)
+    if (QMsgBox::ask(msgbox::Warning, msgbox::CancelOk, tr("确定恢复出厂设置？"), 0, dialogParent()) !=
+        QMsgBox::Next)
         return;
     if (m_link.isConnected())
         m_pending.factoryReset = true;
     else
-        QMsgBox::ask(2, 7, tr("未连接设备"), NoticeMs, dialogParent());
+        QMsgBox::ask(msgbox::Tip, msgbox::Notice, tr("未连接设备"), msgbox::CloseAfterMs, dialogParent());
 }
 
 void OptionsMenuBtn::ShowAboutDlg()
@@ -152,7 +149,7 @@ void OptionsMenuBtn::On_Open_Advanced_Dlg()
 void OptionsMenuBtn::On_Open_Upgrade_Dlg()
 {
     // The firmware upgrade is not part of this version of the tuner yet.
-    QMsgBox::ask(2, 0, tr("固件更新功能将在后续版本中提供。"), 0, dialogParent());
+    QMsgBox::ask(msgbox::Tip, msgbox::Ok, tr("固件更新功能将在后续版本中提供。"), 0, dialogParent());
 }
 
 void OptionsMenuBtn::SLOT_Show_UpgradeProcess() {}

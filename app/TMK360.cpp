@@ -384,11 +384,11 @@ void TMK360::onConnectedChanged(bool connected)
 
 void TMK360::onLinkMessage(const QString& text)
 {
-    NoticeStyle style{2, 7, 2000}; // "未连接设备"
+    NoticeStyle style{msgbox::Tip, msgbox::Notice, 2000}; // "未连接设备"
     if (text == LinkController::tr("USB连接已断开"))
-        style = {6, 7, LinkController::MessageMs};
+        style = {msgbox::UsbDisconnected, msgbox::Notice, LinkController::MessageMs};
     else if (text == LinkController::tr("固件更新失败"))
-        style = {4, 0, 0};
+        style = {msgbox::UpgradeFailed, msgbox::Ok, 0};
     // Shown from the event loop, so that the link's own slot has finished
     // before the box runs its modal loop.
     QTimer::singleShot(
@@ -508,7 +508,8 @@ void TMK360::placeLockLabel()
 void TMK360::on_QBtn_Encry_clicked()
 {
     // The data-lock dialog is not part of this version yet.
-    QMsgBox::ask(2, 7, tr("数据加密功能将在后续版本中提供。"), 2200, this);
+    QMsgBox::ask(msgbox::Tip, msgbox::Notice, tr("数据加密功能将在后续版本中提供。"), msgbox::CloseAfterMs,
+                 this);
 }
 
 void TMK360::resizeEvent(QResizeEvent* event)

@@ -73,13 +73,13 @@ PresetNotice makeNotice(PresetMessage id, const QString& text)
     switch (id) {
     case PresetMessage::NotWholeMachine:
     case PresetMessage::NotSingle:
-        return {id, text, msgbox::Error, msgbox::LayoutNone, msgbox::CloseAfterMs};
+        return {id, text, msgbox::Error, msgbox::Ok, msgbox::CloseAfterMs};
     case PresetMessage::SingleSaved:
     case PresetMessage::WholeSaved:
     case PresetMessage::NoDevice:
-        return {id, text, msgbox::Tip, msgbox::LayoutClose, msgbox::CloseAfterMs};
+        return {id, text, msgbox::Tip, msgbox::Notice, msgbox::CloseAfterMs};
     default:
-        return {id, text, msgbox::Error, msgbox::LayoutClose, msgbox::CloseAfterMs};
+        return {id, text, msgbox::Error, msgbox::Notice, msgbox::CloseAfterMs};
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageKinds.h"
+
 #include <QString>
 
 namespace vqd {
@@ -27,21 +29,12 @@ enum class PresetMessage
     NoDevice,
 };
 
-// Kinds and button layouts of the program's message box.
-namespace msgbox {
-constexpr int Tip = 2;
-constexpr int Error = 3;
-constexpr int LayoutNone = 0;
-constexpr int LayoutClose = 7;
-constexpr int CloseAfterMs = 2200;
-} // namespace msgbox
-
 struct PresetNotice
 {
     PresetMessage id;
     QString text;
-    int type;
-    int buttonLayout;
+    msgbox::Type type;
+    msgbox::Layout buttonLayout;
     int closeAfterMs;
 };
 

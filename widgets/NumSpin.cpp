@@ -84,8 +84,8 @@ void NumSpin::setValue(int code)
 
 void NumSpin::reportOutOfRange(int code)
 {
-    const int answer =
-        QMsgBox::ask(1, 4, ValueKind::outOfRangeTitle(), 0, window(), m_kind.outOfRangeText(code));
+    const int answer = QMsgBox::ask(msgbox::Warning, msgbox::IgnoreRestore, ValueKind::outOfRangeTitle(), 0,
+                                    window(), m_kind.outOfRangeText(code));
     if (answer == QMsgBox::Next && m_environment && m_environment->isConnected())
         m_environment->requestFactoryReset();
 }

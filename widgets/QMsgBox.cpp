@@ -137,17 +137,17 @@ void QMsgBox::build()
 QString QMsgBox::titleForType(int type)
 {
     switch (type) {
-    case 2:
+    case msgbox::Tip:
         return tr("提示");
-    case 3:
+    case msgbox::Error:
         return tr("错误");
-    case 4:
+    case msgbox::UpgradeFailed:
         return tr("固件更新失败");
-    case 5:
+    case msgbox::UpgradeSucceeded:
         return tr("固件更新成功");
-    case 6:
+    case msgbox::UsbDisconnected:
         return tr("USB连接已断开");
-    case 7:
+    case msgbox::ConnectionFailed:
         return tr("连接失败");
     default:
         return tr("警告");
@@ -157,16 +157,16 @@ QString QMsgBox::titleForType(int type)
 QString QMsgBox::iconForType(int type)
 {
     switch (type) {
-    case 2:
+    case msgbox::Tip:
         return QStringLiteral("MsgBox/Info_ico");
-    case 3:
+    case msgbox::Error:
         return QStringLiteral("MsgBox/Error_ico");
-    case 4:
+    case msgbox::UpgradeFailed:
         return QStringLiteral("MsgBox/Upgrade_fail");
-    case 5:
+    case msgbox::UpgradeSucceeded:
         return QStringLiteral("MsgBox/Upgrade_success");
-    case 6:
-    case 7:
+    case msgbox::UsbDisconnected:
+    case msgbox::ConnectionFailed:
         return QStringLiteral("MsgBox/CloseUSB");
     default:
         return QStringLiteral("MsgBox/Warn_ico");
@@ -192,31 +192,31 @@ void QMsgBox::setButtonLayout(int layout)
     };
     Captions c{nullptr, nullptr, nullptr};
     switch (layout) {
-    case 0:
+    case msgbox::Ok:
         c = {nullptr, nullptr, QT_TR_NOOP("确定")};
         break;
-    case 1:
+    case msgbox::CancelOk:
         c = {QT_TR_NOOP("取消"), nullptr, QT_TR_NOOP("确定")};
         break;
-    case 2:
+    case msgbox::NoYes:
         c = {QT_TR_NOOP("否"), nullptr, QT_TR_NOOP("是")};
         break;
-    case 3:
+    case msgbox::CancelSkipContinue:
         c = {QT_TR_NOOP("取消"), QT_TR_NOOP("跳过"), QT_TR_NOOP("继续")};
         break;
-    case 4:
+    case msgbox::IgnoreRestore:
         c = {nullptr, QT_TR_NOOP("忽略"), QT_TR_NOOP("恢复出厂")};
         break;
-    case 5:
+    case msgbox::ClearCancelConfirm:
         c = {QT_TR_NOOP("清空"), QT_TR_NOOP("取消 "), QT_TR_NOOP("确认")};
         break;
-    case 6:
+    case msgbox::CancelRetry:
         c = {QT_TR_NOOP("取消"), nullptr, QT_TR_NOOP("重试")};
         break;
-    case 16:
+    case msgbox::EnglishOk:
         c = {nullptr, nullptr, QT_TR_NOOP("OK")};
         break;
-    default: // 7 and unknown layouts: a plain acknowledgement
+    default: // Notice and unknown layouts: a plain acknowledgement
         c = {nullptr, nullptr, QT_TR_NOOP("确定")};
         break;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageKinds.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QQueue>
@@ -12,9 +14,9 @@ namespace vqd {
 
 // The program's one message box for warnings, errors, questions and results.
 //
-// The type picks title and icon: 2 tip, 3 error, 4 firmware update failed,
-// 5 firmware update succeeded, 6 USB disconnected, 7 connection failure, any
-// other a warning. The button layout picks the buttons (ButtonLayout).
+// The type (msgbox::Type) picks title and icon, the button layout
+// (msgbox::Layout) the buttons. Both are taken as plain ints: an unknown type
+// shows a warning, an unknown layout a plain acknowledgement.
 //
 // Answers: QB_next stores Next (2) and accepts, QB_cancel stores Cancel (1)
 // and rejects, QB_skip and QB_CloseDlg close with Skip (0); Enter and Return
@@ -29,12 +31,7 @@ public:
         Cancel = 1,
         Next = 2
     };
-    // Buttons per layout, as (QB_cancel | QB_skip | QB_next):
-    //  0: - | - | 确定          1: 取消 | - | 确定        2: 否 | - | 是
-    //  3: 取消 | 跳过 | 继续     4: - | 忽略 | 恢复出厂    5: 清空 | 取消  | 确认
-    //  6: 取消 | - | 重试        7: - | - | 确定 (short notices that close themselves)
-    // 16: - | - | OK
-    // Layout 5 puts "Clear" on QB_cancel, so closing the box can never clear.
+    // msgbox::ClearCancelConfirm puts "Clear" on QB_cancel, so closing the box can never clear.
 
     explicit QMsgBox(QWidget* parent = nullptr);
     QMsgBox(int type, int layout, const QString& text, QWidget* parent = nullptr);
@@ -99,8 +96,8 @@ private:
     void retranslate();
     void record() const;
 
-    int m_type = 2;
-    int m_layout = 7;
+    int m_type = msgbox::Tip;
+    int m_layout = msgbox::Notice;
     int m_choice = Skip;
     int m_autoCloseMs = 0;
     QTimer m_autoCloseTimer;

@@ -169,7 +169,7 @@ void TestMainWindow::linkLossAndReturn()
     tuner.transport.unplug();
     QTRY_VERIFY_WITH_TIMEOUT(!tuner.window->isConnected(), 3000);
     QTRY_COMPARE_WITH_TIMEOUT(QMsgBox::lastShown().text, QStringLiteral("USB连接已断开"), 1000);
-    QCOMPARE(QMsgBox::lastShown().type, 6);
+    QCOMPARE(QMsgBox::lastShown().type, int(msgbox::UsbDisconnected));
     QCOMPARE(QMsgBox::lastShown().autoCloseMs, 2200);
     QVERIFY(tuner.window->presetNameLabel()->text().isEmpty());
     QVERIFY(!tuner.window->usbTempForm()->connectedLook());

@@ -98,7 +98,7 @@ void TestOptionsMenu::factoryReset()
     QCOMPARE(QMsgBox::shownCount() - before, boxes);
     if (boxes == 2) {
         QCOMPARE(QMsgBox::lastShown().text, QStringLiteral("未连接设备"));
-        QCOMPARE(QMsgBox::lastShown().type, 2);
+        QCOMPARE(QMsgBox::lastShown().type, int(msgbox::Tip));
     }
 }
 

@@ -192,8 +192,8 @@ void TestFactoryPresets::notConnected()
     const QByteArray before = snapshot(m_image);
     QVERIFY(!m_loader->loadSystemPreset(PresetNames::ThreeWaySystem));
     QCOMPARE(m_sink.texts(), QStringList{"未连接设备"});
-    QCOMPARE(m_sink.notices[0].type, 2);
-    QCOMPARE(m_sink.notices[0].buttonLayout, 7);
+    QCOMPARE(m_sink.notices[0].type, msgbox::Tip);
+    QCOMPARE(m_sink.notices[0].buttonLayout, msgbox::Notice);
     QCOMPARE(m_sink.notices[0].closeAfterMs, 2200);
     QCOMPARE(snapshot(m_image), before);
     QVERIFY(!QDir(m_documents).exists());

@@ -302,8 +302,8 @@ void TestPresetDocument::refusedFileChangesNothing()
     QCOMPARE(document.records().client, recordsBefore);
     for (const PresetNotice& n : m_sink.notices) {
         const bool kindMessage = n.id == PresetMessage::NotSingle || n.id == PresetMessage::NotWholeMachine;
-        QCOMPARE(n.type, 3);
-        QCOMPARE(n.buttonLayout, kindMessage ? 0 : 7);
+        QCOMPARE(n.type, msgbox::Error);
+        QCOMPARE(n.buttonLayout, kindMessage ? msgbox::Ok : msgbox::Notice);
         QCOMPARE(n.closeAfterMs, 2200);
     }
 }

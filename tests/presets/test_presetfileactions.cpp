@@ -212,8 +212,8 @@ void TestPresetFileActions::saveSinglePreset()
     QCOMPARE(m_dialogs.asked.size(), 1);
     QCOMPARE(m_dialogs.asked[0], QStringList({"另存为电脑上场景文件", "/", "Config Files (*.jssh)"}));
     QCOMPARE(m_sink.texts(), QStringList{"保存场景成功"});
-    QCOMPARE(m_sink.notices[0].type, 2);
-    QCOMPARE(m_sink.notices[0].buttonLayout, 7);
+    QCOMPARE(m_sink.notices[0].type, msgbox::Tip);
+    QCOMPARE(m_sink.notices[0].buttonLayout, msgbox::Notice);
     QCOMPARE(m_image.groupName(0), QString("Mine"));
     QCOMPARE(presetSettings().value("Preset_Path").toString(), m_dir.filePath("out"));
     ParameterImage check;
@@ -225,7 +225,7 @@ void TestPresetFileActions::saveSinglePreset()
     m_actions->OnSaveSiglePreset();
     QCOMPARE(m_dialogs.asked[1][1], m_dir.filePath("out"));
     QCOMPARE(m_sink.texts(), QStringList{"另存为电脑上场景保存错误"});
-    QCOMPARE(m_sink.notices[0].type, 3);
+    QCOMPARE(m_sink.notices[0].type, msgbox::Error);
     QCOMPARE(m_image.groupName(0), QString("Mine"));
 
     // A name typed without the extension gets it, and the program keeps the whole name.

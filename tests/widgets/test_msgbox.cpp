@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using vqd::QMsgBox;
+namespace msgbox = vqd::msgbox;
 
 namespace {
 // Runs `action` on the box once it is shown modally.
@@ -51,7 +52,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, choice);
         QFETCH(int, execResult);
-        QMsgBox box(1, 3, "确定恢复出厂设置？");
+        QMsgBox box(msgbox::Warning, msgbox::CancelSkipContinue, "确定恢复出厂设置？");
         whenShown([button](QMsgBox* b) { b->findChild<QPushButton*>(button)->click(); });
         QCOMPARE(box.exec(), execResult);
         QCOMPARE(box.choice(), choice);
@@ -66,7 +67,7 @@ private slots:
     void enterAndReturnActAsNext()
     {
         QFETCH(int, key);
-        QMsgBox box(2, 1, "确定锁定输出配置?");
+        QMsgBox box(msgbox::Tip, msgbox::CancelOk, "确定锁定输出配置?");
         whenShown([key](QMsgBox* b) { QTest::keyClick(b, Qt::Key(key)); });
         QCOMPARE(box.exec(), int(QDialog::Accepted));
         QCOMPARE(box.choice(), int(QMsgBox::Next));
@@ -76,7 +77,7 @@ private slots:
     {
         QElapsedTimer clock;
         clock.start();
-        QMsgBox box(6, 7, "USB连接已断开");
+        QMsgBox box(msgbox::UsbDisconnected, msgbox::Notice, "USB连接已断开");
         box.setAutoClose(300);
         QCOMPARE(box.exec(), int(QDialog::Rejected));
         QCOMPARE(box.choice(), int(QMsgBox::Skip));
@@ -110,7 +111,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, title);
         QFETCH(QString, icon);
-        QMsgBox box(type, 7, "x");
+        QMsgBox box(type, msgbox::Notice, "x");
         QCOMPARE(box.findChild<QLabel*>("QWidget_Title_Label")->text(), title);
         QCOMPARE(QMsgBox::iconForType(type), icon);
         const QPixmap shown = box.findChild<QLabel*>("QLabel_Msg_Icon")->pixmap(Qt::ReturnByValue);
@@ -135,7 +136,7 @@ private slots:
     {
         QFETCH(int, layout);
         QFETCH(QStringList, captions);
-        QMsgBox box(2, layout, "x");
+        QMsgBox box(msgbox::Tip, layout, "x");
         QCOMPARE(visibleButtons(box), captions);
     }
 
@@ -143,7 +144,7 @@ private slots:
     {
         // Closing the box (X, Escape, time-out) answers Skip, which layout 5
         // gives to "取消 ": closing never clears.
-        QMsgBox box(2, 5, "x");
+        QMsgBox box(msgbox::Tip, msgbox::ClearCancelConfirm, "x");
         whenShown([](QMsgBox* b) { b->findChild<QPushButton*>("QB_CloseDlg")->click(); });
         box.exec();
         QCOMPARE(box.choice(), int(QMsgBox::Skip));
@@ -155,13 +156,14 @@ private slots:
         const int before = QMsgBox::shownCount();
         QMsgBox::setNextAnswer(QMsgBox::Next);
         QMsgBox::setNextAnswer(QMsgBox::Cancel);
-        QCOMPARE(QMsgBox::ask(1, 1, "first"), int(QMsgBox::Next));
-        QCOMPARE(QMsgBox::ask(3, 7, "second", 2200, nullptr, "detail"), int(QMsgBox::Cancel));
+        QCOMPARE(QMsgBox::ask(msgbox::Warning, msgbox::CancelOk, "first"), int(QMsgBox::Next));
+        QCOMPARE(QMsgBox::ask(msgbox::Error, msgbox::Notice, "second", 2200, nullptr, "detail"),
+                 int(QMsgBox::Cancel));
         QCOMPARE(QMsgBox::pendingAnswers(), 0);
         QCOMPARE(QMsgBox::shownCount(), before + 2);
         const auto last = QMsgBox::lastShown();
-        QCOMPARE(last.type, 3);
-        QCOMPARE(last.layout, 7);
+        QCOMPARE(last.type, int(msgbox::Error));
+        QCOMPARE(last.layout, int(msgbox::Notice));
         QCOMPARE(last.title, QStringLiteral("错误"));
         QCOMPARE(last.text, QStringLiteral("second"));
         QCOMPARE(last.informativeText, QStringLiteral("detail"));
