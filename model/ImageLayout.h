@@ -36,6 +36,16 @@ constexpr int outputBlockOffset(int channel)
 }
 } // namespace layout
 
+// Offsets inside the group header (296 bytes): the name, then bytes the tool
+// keeps but never sends on their own.
+namespace header {
+// Band-shaped records (frequency, gain, bandwidth) in two runs.
+constexpr int BandRunA = 32;
+constexpr int BandRunACount = 8;
+constexpr int BandRunB = 184;
+constexpr int BandRunBCount = 9;
+} // namespace header
+
 // Offsets inside an output block (296 bytes, data records 0..36).
 namespace out {
 constexpr int BandCount = 31;
@@ -62,9 +72,11 @@ constexpr int LowPassType = 262;
 constexpr int LowPassSlope = 263;
 constexpr int MixerLevels = 264; // 16 x u8, one per input source
 constexpr int MixerSourceCount = 16;
-constexpr int PhaseAngle = 282; // u8 20..200
-constexpr int LockMarker = 288; // '!' while the data lock is set
-constexpr int Password = 290;   // 6 bytes, output block 0 only
+constexpr int PhaseReserved = 280; // u8, carried unchanged; factory value 20
+constexpr int PhaseAngle = 282;    // u8 20..200
+constexpr int LockMarker = 288;    // '!' while the data lock is set
+constexpr int LockReserved = 289;  // u8, carried unchanged; factory value 0x20
+constexpr int Password = 290;      // 6 bytes, output block 0 only
 constexpr int PasswordLength = 6;
 
 // Data ids of the records that are not EQ bands.
@@ -82,9 +94,31 @@ constexpr int FlatGain = 600;
 // Offsets inside the music block (112 bytes, data records 0..13).
 namespace music {
 constexpr int BandCount = 10;
+// Records 10 and 13 have the layouts of output records 31 and 36; the tool
+// edits none of their bytes.
+constexpr int ChannelOn = 80;   // u8
+constexpr int ChannelGain = 82; // u16
+constexpr int LockRecord = 104; // 8 bytes
 constexpr int HighPassFrequency = 88;
 constexpr int LowPassFrequency = 92;
 } // namespace music
+
+// System ids: what a class-9 request or reply names, a part of the system
+// record or one of the processor's system functions. The change detection's
+// send signals carry them too.
+namespace sysid {
+constexpr int GroupName = 0;      // the name of the group in the frame's group byte
+constexpr int Sources = 2;        // system bytes 0..7: main and mix source, mixer start
+constexpr int Status = 3;         // read only: the status array; the idle poll
+constexpr int Version = 4;        // read only: the firmware version text
+constexpr int Master = 5;         // system bytes 8..15: master gain, amplifier, noise gate, master on
+constexpr int RolesLow = 6;       // system bytes 16..23: roles of outputs 0..7
+constexpr int RolesHigh = 7;      // system bytes 24..31: roles of outputs 8..11
+constexpr int BootSettings = 8;   // system bytes 40..47: boot source, mixer input mode
+constexpr int DeviceInfo = 18;    // read only: system bytes 48..95
+constexpr int CurrentPreset = 52; // system bytes 32..39: the current preset number
+constexpr int FactoryReset = 96;  // write only: back to the factory settings
+} // namespace sysid
 
 // Offsets inside the system record (96 bytes).
 namespace sys {
@@ -114,8 +148,10 @@ struct Item
     int offset;
     int length;
 };
-constexpr Item Items[] = {{2, 0, 8},   {5, 8, 8},  {6, 16, 8},  {7, 24, 8},
-                          {52, 32, 8}, {8, 40, 8}, {18, 48, 48}};
+constexpr Item Items[] = {{sysid::Sources, 0, 8},        {sysid::Master, 8, 8},
+                          {sysid::RolesLow, 16, 8},      {sysid::RolesHigh, 24, 8},
+                          {sysid::CurrentPreset, 32, 8}, {sysid::BootSettings, 40, 8},
+                          {sysid::DeviceInfo, 48, 48}};
 
 // Offset of a system item in the record, or -1 for ids that are not part of it.
 constexpr int itemOffset(int id)
@@ -132,6 +168,10 @@ constexpr int itemLength(int id)
             return item.length;
     return 0;
 }
+static_assert(itemOffset(sysid::Master) == MasterGain && itemOffset(sysid::RolesLow) == Roles &&
+                  itemOffset(sysid::CurrentPreset) == CurrentPreset &&
+                  itemOffset(sysid::DeviceInfo) == DeviceInfo,
+              "the system items and the fields they hold agree");
 } // namespace sys
 
 // Entries of the status array that the tool uses.

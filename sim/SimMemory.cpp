@@ -1,6 +1,6 @@
 #include "SimMemory.h"
 
-#include "ParameterImage.h"
+#include "SimFactoryMemory.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -22,12 +22,8 @@ SimMemory::SimMemory(const QString& serial)
 
 void SimMemory::buildFactoryImage()
 {
-    // The processor leaves the factory with the same values the tool starts from.
-    ParameterImage image;
-    image.initialise();
-    std::memcpy(system(), image.systemBytes(), layout::SystemSize);
-    std::memset(system() + sys::DeviceInfo, 0, layout::SystemSize - sys::DeviceInfo);
-    std::memcpy(group(0), image.groupBytes(0), layout::GroupSize);
+    simfactory::writeSystemItems(system());
+    simfactory::writeGroup(group(0));
     // The slots hold the factory program under an empty name: an empty name marks an empty slot.
     for (int g = 1; g < layout::GroupCount; ++g) {
         std::memcpy(group(g), group(0), layout::GroupSize);
