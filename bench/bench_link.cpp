@@ -113,7 +113,7 @@ struct Link
                         std::chrono::duration<double, std::milli>(Clock::now() - t0).count(),
                         f.toHex().left(24).constData());
             });
-        comm->queueRead(frame::SystemClass, 4, 0, 0);
+        comm->queueRead(frame::SystemClass, sysid::Version, 0, 0);
         comm->start();
         waitFor([this] { return readsDone.load(); });
     }

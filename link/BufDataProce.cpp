@@ -15,9 +15,7 @@ using Copy = ParameterImage::Copy;
 constexpr int Rec = layout::RecordSize;
 
 // The system items that change detection watches, in the order it compares them.
-constexpr int WholeItemsBefore[] = {2, 5, 6, 7};
-constexpr int CurrentPresetItem = 52;
-constexpr int LastItem = 8;
+constexpr int WholeItemsBefore[] = {sysid::Sources, sysid::Master, sysid::RolesLow, sysid::RolesHigh};
 // Items 2..8 fill bytes 0..47; the device information after them is read-only.
 constexpr int WatchedSystemBytes = 48;
 
@@ -53,7 +51,7 @@ void BufDataProce::poll()
         emit sendOutputData(request.id, request.record);
         break;
     case Ask::Nothing:
-        emit sendSYSData(3);
+        emit sendSYSData(sysid::Status);
         break;
     }
 }
@@ -76,7 +74,7 @@ bool BufDataProce::pollPending()
             emit setUpMCUPreset();
         }
         // While a dialog prepares a transfer the image is half rewritten: no record is sent.
-        emit sendSYSData(3);
+        emit sendSYSData(sysid::Status);
         return true;
     }
     if (m_pending.readAllSlots.exchange(false)) {
@@ -84,7 +82,7 @@ bool BufDataProce::pollPending()
         return true;
     }
     if (m_pending.factoryReset.exchange(false)) {
-        emit sendSYSData(96);
+        emit sendSYSData(sysid::FactoryReset);
         return true;
     }
     if (const int slot = m_pending.slotToDelete.exchange(0)) {
@@ -92,7 +90,7 @@ bool BufDataProce::pollPending()
         return true;
     }
     if (m_pending.nameSend.exchange(false)) {
-        emit sendSYSData(0);
+        emit sendSYSData(sysid::GroupName);
         return true;
     }
     return false;
@@ -116,7 +114,7 @@ BufDataProce::Request BufDataProce::detectChange()
     for (int id : WholeItemsBefore)
         if (systemChanged(id, request))
             return request;
-    if (systemChanged(CurrentPresetItem, request) || systemChanged(LastItem, request))
+    if (systemChanged(sysid::CurrentPreset, request) || systemChanged(sysid::BootSettings, request))
         return request;
     if (musicChanged(request) || eqChanged(request))
         return request;
@@ -131,7 +129,7 @@ bool BufDataProce::systemChanged(int id, Request& request)
     const int offset = sys::itemOffset(id);
     const quint8* working = m_image.systemBytes(Copy::Working) + offset;
     quint8* shadow = m_image.systemBytes(Copy::Shadow) + offset;
-    if (id == CurrentPresetItem) {
+    if (id == sysid::CurrentPreset) {
         // The current preset number goes out one byte at a time.
         for (int i = 0; i < Rec; ++i) {
             if (working[i] != shadow[i]) {

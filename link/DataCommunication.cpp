@@ -21,11 +21,10 @@ constexpr int WriteWaitMs = 20;
 constexpr unsigned long EmptyReportPauseMs = 10;
 constexpr unsigned long IdlePauseMs = 5;
 
-constexpr int VersionId = 4;
-constexpr int StatusId = 3;
-constexpr int NameId = 0;
-constexpr int DeviceInfoId = 18;
-constexpr int ConnectSystemIds[] = {2, 5, 6, 7, 52, 8, DeviceInfoId};
+// The system record item by item, in the record's order.
+constexpr int ConnectSystemIds[] = {sysid::Sources,   sysid::Master,        sysid::RolesLow,
+                                    sysid::RolesHigh, sysid::CurrentPreset, sysid::BootSettings,
+                                    sysid::DeviceInfo};
 } // namespace
 
 DataCommunication::DataCommunication(ParameterImage& image, PendingOperations& pending, LinkState& state,
@@ -242,7 +241,7 @@ void DataCommunication::queueConnectReads()
     for (int id : ConnectSystemIds)
         queueRead(frame::SystemClass, id, 0, 0, nextProgress());
     for (int group = 0; group < layout::GroupCount; ++group)
-        queueRead(frame::SystemClass, NameId, 0, group, nextProgress());
+        queueRead(frame::SystemClass, sysid::GroupName, 0, group, nextProgress());
     for (int channel = 0; channel < layout::OutputCount; ++channel)
         queueRead(frame::OutputClass, channel, frame::WholeBlock, 0, nextProgress());
 }
@@ -280,8 +279,8 @@ void DataCommunication::SendSYSID(int mID)
 {
     if (m_stop)
         return;
-    if (mID == StatusId)
-        queueRead(frame::SystemClass, StatusId, 0, 0);
+    if (mID == sysid::Status)
+        queueRead(frame::SystemClass, sysid::Status, 0, 0);
     else
         queueWrite(frame::SystemClass, mID, 0, 0, false);
 }

@@ -13,10 +13,9 @@ namespace vqd {
 
 namespace {
 using Copy = ParameterImage::Copy;
-constexpr int NameId = 0;
-constexpr int MasterItem = 5;
-constexpr int CurrentPresetItem = 52;
-constexpr int FileSystemItems[] = {2, 5, 6, 7, 52, 8};
+// The writable system items, in the record's order.
+constexpr int FileSystemItems[] = {sysid::Sources,   sysid::Master,        sysid::RolesLow,
+                                   sysid::RolesHigh, sysid::CurrentPreset, sysid::BootSettings};
 } // namespace
 
 // Master off and on frame a transfer so the processor stays silent meanwhile.
@@ -27,7 +26,7 @@ void DataCommunication::queueMasterOn(bool on)
         ImageLock locker(m_image);
         m_image.systemBytes(Copy::Shadow)[sys::MasterOn] = on ? 1 : 0;
     }
-    queueWrite(frame::SystemClass, MasterItem, 0, 0, false, nextProgress());
+    queueWrite(frame::SystemClass, sysid::Master, 0, 0, false, nextProgress());
 }
 
 void DataCommunication::DownMCUPreset()
@@ -43,9 +42,9 @@ void DataCommunication::DownMCUPreset(bool nFlag)
     m_requestCounter = 0;
     if (!nFlag)
         queueMasterOn(false);
-    queueWrite(frame::SystemClass, NameId, 0, slot, false, nextProgress());
+    queueWrite(frame::SystemClass, sysid::GroupName, 0, slot, false, nextProgress());
     if (nFlag)
-        queueWrite(frame::SystemClass, NameId, 0, 0, false, nextProgress());
+        queueWrite(frame::SystemClass, sysid::GroupName, 0, 0, false, nextProgress());
     for (int channel = 0; channel < layout::OutputCount; ++channel)
         queueWrite(frame::OutputClass, channel, 0, slot, true, nextProgress());
     if (!nFlag)
@@ -66,7 +65,7 @@ void DataCommunication::UpMCUPreset()
     for (int channel = 0; channel < layout::OutputCount; ++channel)
         queueRead(frame::OutputClass, channel, 0, slot, nextProgress());
     if (slot != 0) {
-        queueWrite(frame::SystemClass, NameId, 0, 0, false, nextProgress());
+        queueWrite(frame::SystemClass, sysid::GroupName, 0, 0, false, nextProgress());
         queueMasterOn(true);
     }
     emit showProcessBar();
@@ -77,9 +76,9 @@ void DataCommunication::DelPGGroupID(int mPGID)
 {
     if (m_stop)
         return;
-    queueWrite(frame::SystemClass, NameId, 0, mPGID, false);
-    queueWrite(frame::SystemClass, NameId, 0, 0, false);
-    queueWrite(frame::SystemClass, CurrentPresetItem, 0, 0, false);
+    queueWrite(frame::SystemClass, sysid::GroupName, 0, mPGID, false);
+    queueWrite(frame::SystemClass, sysid::GroupName, 0, 0, false);
+    queueWrite(frame::SystemClass, sysid::CurrentPreset, 0, 0, false);
     ImageLock locker(m_image);
     if (m_image.systemBytes()[sys::CurrentPreset] == mPGID) {
         m_pending.programModified = true;
@@ -114,7 +113,7 @@ void DataCommunication::DownPresetFile()
         for (int channel = 0; channel < layout::OutputCount; ++channel)
             queueWrite(frame::OutputClass, channel, 0, 0, true, nextProgress());
         for (int slot = 1; slot <= layout::SlotCount; ++slot) {
-            queueWrite(frame::SystemClass, NameId, 0, slot, false, nextProgress());
+            queueWrite(frame::SystemClass, sysid::GroupName, 0, slot, false, nextProgress());
             for (int channel = 0; channel < layout::OutputCount; ++channel)
                 queueWrite(frame::OutputClass, channel, 0, slot, true, nextProgress());
         }

@@ -159,7 +159,7 @@ void LinkController::startLink()
     // The version read goes out first, before change detection can run against
     // a shadow copy that does not yet hold the processor's values.
     m_queue.clear();
-    thread->queueRead(frame::SystemClass, 4, 0, 0);
+    thread->queueRead(frame::SystemClass, sysid::Version, 0, 0);
     thread->start(QThread::InheritPriority);
 }
 

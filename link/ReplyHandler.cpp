@@ -47,7 +47,7 @@ ReplyHandler::Event ReplyHandler::handleSystem(const frame::Header& header, cons
 {
     const int length = header.length;
     switch (header.id) {
-    case 0: {
+    case sysid::GroupName: {
         if (header.group >= layout::GroupCount)
             return Event::None;
         ImageLock locker(m_image);
@@ -57,12 +57,12 @@ ReplyHandler::Event ReplyHandler::handleSystem(const frame::Header& header, cons
         std::memcpy(name, payload, size_t(std::min(length, layout::NameMaxBytes)));
         return Event::None;
     }
-    case 3: {
+    case sysid::Status: {
         ImageLock locker(m_image);
         m_image.storeStatus(payload, length);
     }
         return Event::StatusRead;
-    case 4:
+    case sysid::Version:
         return handleVersion(payload, length);
     default:
         break;
@@ -76,9 +76,9 @@ ReplyHandler::Event ReplyHandler::handleSystem(const frame::Header& header, cons
                 size_t(std::min(length, sys::itemLength(header.id))));
     // Items 7, 8 and 18 end runs of system reads; the record is committed as a
     // whole then, so the items read before them are not sent back either.
-    if (header.id == 7 || header.id == 8 || header.id == 18)
+    if (header.id == sysid::RolesHigh || header.id == sysid::BootSettings || header.id == sysid::DeviceInfo)
         m_image.commitSystem();
-    return header.id == 18 ? Event::SystemRead : Event::None;
+    return header.id == sysid::DeviceInfo ? Event::SystemRead : Event::None;
 }
 
 ReplyHandler::Event ReplyHandler::handleOutput(const frame::Header& header, const quint8* payload)

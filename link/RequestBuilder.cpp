@@ -32,7 +32,7 @@ QByteArray write(const ParameterImage& image, int cls, int id, int dataId, int g
 
     ImageLock locker(image);
     if (cls == frame::SystemClass) {
-        if (id == 0) {
+        if (id == sysid::GroupName) {
             // The processor keeps 13 name bytes; the field goes out as bytes 0..14 and a closing zero.
             length = layout::NameFieldSize;
             if (validGroup(group))

@@ -127,8 +127,8 @@ void ParameterImage::initialise()
     initialiseGroup0Header(m_working.group0.data());
 
     for (auto& slot : m_slots) {
-        std::memset(slot.data(), 0x20, 15);
-        slot[15] = 0;
+        std::memset(slot.data(), 0x20, layout::NameFieldSize - 1);
+        slot[layout::NameFieldSize - 1] = 0;
     }
 
     m_status.fill(0);
@@ -165,10 +165,10 @@ void ParameterImage::initialise()
 void ParameterImage::initialiseGroup0Header(quint8* group)
 {
     // Band-shaped records the processor keeps in the header; they carry no behaviour in the tool.
-    for (int i = 0; i < 8; ++i)
-        putBand(group + 32 + 8 * i, 1000, 600, 0);
-    for (int i = 0; i < 9; ++i)
-        putBand(group + 184 + 8 * i, 1000, 600, 0);
+    for (int i = 0; i < header::BandRunACount; ++i)
+        putBand(group + header::BandRunA + out::bandOffset(i), 1000, out::FlatGain, 0);
+    for (int i = 0; i < header::BandRunBCount; ++i)
+        putBand(group + header::BandRunB + out::bandOffset(i), 1000, out::FlatGain, 0);
 }
 
 void ParameterImage::initialiseMusicBlock()
@@ -176,12 +176,12 @@ void ParameterImage::initialiseMusicBlock()
     quint8* m = musicBytes();
     for (int b = 0; b < music::BandCount; ++b)
         putBand(m + out::bandOffset(b), DefaultMusicFrequencies[size_t(b)], out::FlatGain, 52);
-    m[80] = 1;
-    putU16(m + 82, 400);
+    m[music::ChannelOn] = 1;
+    putU16(m + music::ChannelGain, 400);
     putU16(m + music::HighPassFrequency, 20);
     putU16(m + music::LowPassFrequency, 20000);
-    std::memset(m + 104, 0x20, 7);
-    m[111] = 0;
+    std::memset(m + music::LockRecord, 0x20, layout::RecordSize - 1);
+    m[music::LockRecord + layout::RecordSize - 1] = 0;
 }
 
 void ParameterImage::initialiseOutputBlock(int channel)
@@ -196,10 +196,10 @@ void ParameterImage::initialiseOutputBlock(int channel)
     putU16(o + out::Delay, 0);
     o[out::EqMode] = 0;
     o[out::LinkByte] = 0;
-    o[280] = 20;
+    o[out::PhaseReserved] = 20;
     o[out::PhaseAngle] = 20;
     o[out::LockMarker] = 0x20;
-    o[289] = 0x20;
+    o[out::LockReserved] = 0x20;
     std::memset(o + out::Password, 0x20, 5);
     o[out::Password + 5] = 0;
 }

@@ -173,19 +173,19 @@ SimProcessor::Answer SimProcessor::answerRead(const frame::Header& h)
 
 SimProcessor::Answer SimProcessor::answerSystemRead(const frame::Header& h)
 {
-    if (h.id == 0) {
+    if (h.id == sysid::GroupName) {
         if (h.group >= layout::GroupCount)
             return {refuse(h)};
         return {data(h, m_memory.group(h.group), NamePayload)};
     }
     if (isSystemItem(h.id))
         return {data(h, m_memory.system() + sys::itemOffset(h.id), sys::itemLength(h.id))};
-    if (h.id == 3) {
+    if (h.id == sysid::Status) {
         driftTemperature();
         const QByteArray status = statusLocked();
         return {data(h, reinterpret_cast<const quint8*>(status.constData()), status.size())};
     }
-    if (h.id == 4) {
+    if (h.id == sysid::Version) {
         quint8 text[VersionPayload] = {};
         std::memcpy(text, VersionText, std::strlen(VersionText));
         return {data(h, text, VersionPayload)};
@@ -229,7 +229,7 @@ SimProcessor::Answer SimProcessor::answerWrite(const frame::Header& h, const qui
 
 SimProcessor::Answer SimProcessor::answerSystemWrite(const frame::Header& h, const quint8* payload)
 {
-    if (h.id == 0) {
+    if (h.id == sysid::GroupName) {
         if (h.group >= layout::GroupCount || h.length < layout::NameMaxBytes)
             return {refuse(h)};
         // The processor keeps 13 name bytes; the rest of the field reads back as zero.
@@ -238,12 +238,12 @@ SimProcessor::Answer SimProcessor::answerSystemWrite(const frame::Header& h, con
         std::memset(name + layout::NameMaxBytes, 0, layout::NameFieldSize - layout::NameMaxBytes);
         return {acknowledge(h), true};
     }
-    if (h.id == 96) {
+    if (h.id == sysid::FactoryReset) {
         m_memory.factoryReset();
         return {acknowledge(h), true};
     }
-    // Device information (id 18) is read-only.
-    if (isSystemItem(h.id) && h.id != 18 && h.length == RecordLength) {
+    // The device information is read-only.
+    if (isSystemItem(h.id) && h.id != sysid::DeviceInfo && h.length == RecordLength) {
         std::memcpy(m_memory.system() + sys::itemOffset(h.id), payload, RecordLength);
         return {acknowledge(h), true};
     }

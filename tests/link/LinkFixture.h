@@ -138,7 +138,7 @@ public:
         bool done = false;
         QObject::connect(comm, &DataCommunication::reDataOver, &transport, [&done] { done = true; });
         queue.clear();
-        comm->queueRead(frame::SystemClass, 4, 0, 0);
+        comm->queueRead(frame::SystemClass, sysid::Version, 0, 0);
         comm->start();
         if (!waitUntil([&done] { return done; }, 5000))
             qWarning("the connect-time reads did not end");

@@ -51,7 +51,7 @@ private slots:
         ThreadSpy bar(link.comm, &DataCommunication::showProcessBar);
         ThreadSpy system(link.comm, &DataCommunication::readSysDataOver);
         ThreadSpy done(link.comm, &DataCommunication::reDataOver);
-        link.comm->queueRead(frame::SystemClass, 4, 0, 0);
+        link.comm->queueRead(frame::SystemClass, sysid::Version, 0, 0);
         link.comm->start();
         QVERIFY(done.wait(5000));
         QTRY_VERIFY(link.requestLog().size() >= 29);
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(link.connectLink());
         link.comm->stop();
         link.comm->SendOutDataID(3, 1);
-        link.comm->SendSYSID(5);
+        link.comm->SendSYSID(sysid::Master);
         link.comm->DelPGGroupID(2);
         QVERIFY(link.queue.isEmpty());
     }
@@ -212,7 +212,7 @@ private slots:
         const int sent = link.requestCount();
         QTRY_VERIFY_WITH_TIMEOUT(link.requestCount() > sent, 2000);
         link.comm->stop();
-        link.comm->queueRead(frame::SystemClass, 4, 0, 0); // the next connection's version read
+        link.comm->queueRead(frame::SystemClass, sysid::Version, 0, 0); // the next connection's version read
         const int before = link.requestCount();
         QVERIFY(link.comm->wait(5000));
         QCOMPARE(link.queue.size(), 1);

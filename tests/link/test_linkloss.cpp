@@ -179,7 +179,7 @@ private slots:
         timings.cycleLimitMs = shortTimings().cycleLimitMs;
         comm.setTimings(timings);
         ThreadSpy closed(&comm, &DataCommunication::USB_Closed);
-        comm.queueRead(frame::SystemClass, 4, 0, 0);
+        comm.queueRead(frame::SystemClass, sysid::Version, 0, 0);
         QElapsedTimer clock;
         clock.start();
         comm.start();

@@ -124,8 +124,9 @@ void TestOutputConfiguration::mixerRule()
         QCOMPARE(m_image.output(6).mixerLevel(s), fed.contains(s) ? 100 : 0);
     // Nothing but the mixer levels changes.
     const QByteArray after = block(6);
-    QCOMPARE(after.left(264), before.left(264));
-    QCOMPARE(after.mid(280), before.mid(280));
+    QCOMPARE(after.left(out::MixerLevels), before.left(out::MixerLevels));
+    QCOMPARE(after.mid(out::MixerLevels + out::MixerSourceCount),
+             before.mid(out::MixerLevels + out::MixerSourceCount));
 }
 
 void TestOutputConfiguration::clearLinks()
@@ -168,8 +169,9 @@ void TestOutputConfiguration::copyChannel()
     const QByteArray after = block(9);
     QCOMPARE(block(2), source);
     for (int i = 0; i < 296; ++i) {
-        const bool always = i < 248 || i == 250 || i == 251 || i == 254 || (i >= 256 && i <= 263);
-        const bool unlessFlag = i == 248 || i == 249 || i == 255;
+        const bool always = i < out::ChannelOn || i == out::ChannelGain || i == out::ChannelGain + 1 ||
+                            i == out::EqMode || (i >= out::HighPassFrequency && i <= out::LowPassSlope);
+        const bool unlessFlag = i == out::ChannelOn || i == out::Polarity || i == out::LinkByte;
         const bool copied = always || (unlessFlag && !copyFlag);
         QVERIFY2(after.at(i) == (copied ? source.at(i) : target.at(i)), qPrintable(QString::number(i)));
     }
@@ -235,9 +237,12 @@ void TestOutputConfiguration::chooseRole()
     QCOMPARE(m_image.system().role(paired), roles::role(role).partner);
     const QByteArray source = block(channel);
     const QByteArray copy = block(paired);
-    QCOMPARE(copy.left(256), source.left(256).replace(252, 2, before.at(paired).mid(252, 2)));
-    QCOMPARE(copy.mid(256, 8), source.mid(256, 8));
-    QCOMPARE(copy.mid(282), before.at(paired).mid(282)); // phase angle and lock record stay
+    QCOMPARE(
+        copy.left(out::HighPassFrequency),
+        source.left(out::HighPassFrequency).replace(out::Delay, 2, before.at(paired).mid(out::Delay, 2)));
+    QCOMPARE(copy.mid(out::HighPassFrequency, 8), source.mid(out::HighPassFrequency, 8));
+    // The phase angle and the lock record stay.
+    QCOMPARE(copy.mid(out::PhaseAngle), before.at(paired).mid(out::PhaseAngle));
     const quint16 feed = roles::mixerFeed(roles::role(role).partner, 0);
     for (int s = 0; s < 16; ++s)
         QCOMPARE(m_image.output(paired).mixerLevel(s), (feed & (1u << s)) ? 100 : 0);
@@ -346,9 +351,9 @@ void TestOutputConfiguration::leftRightLink()
     QCOMPARE(m_image.output(target).channelGain(), m_image.output(source).channelGain());
     // The copy flag keeps channel-on, polarity and the link byte, and delay is never copied.
     const QByteArray after = block(target);
-    QCOMPARE(after.mid(248, 2), targetBefore.mid(248, 2));
-    QCOMPARE(after.mid(252, 2), targetBefore.mid(252, 2));
-    QCOMPARE(after.at(255), targetBefore.at(255));
+    QCOMPARE(after.mid(out::ChannelOn, 2), targetBefore.mid(out::ChannelOn, 2));
+    QCOMPARE(after.mid(out::Delay, 2), targetBefore.mid(out::Delay, 2));
+    QCOMPARE(after.at(out::LinkByte), targetBefore.at(out::LinkByte));
     QVERIFY(config.mapLocked());
     QVERIFY(config.leftRightLinked());
 }

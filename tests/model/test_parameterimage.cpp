@@ -90,7 +90,7 @@ void TestParameterImage::defaultOutputBlock()
     expected[41] = 0x20;
     for (int i = 42; i < 47; ++i)
         expected[i] = 0x20;
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(raw + 248), 48).toHex(), expected.toHex());
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(raw + out::ChannelOn), 48).toHex(), expected.toHex());
 
     const OutputBlock o = m_image.output(channel);
     QCOMPARE(o.channelGain(), gain);
@@ -135,7 +135,7 @@ void TestParameterImage::defaultMusicBlockAndHeaders()
         const quint8* slot = m_image.groupBytes(g);
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(slot), 16).toHex(),
                  QByteArray("20202020202020202020202020202000"));
-        QCOMPARE(int(slot[408]), 0); // nothing else until the slots are read
+        QCOMPARE(int(slot[layout::OutputBlocksOffset]), 0); // nothing else until the slots are read
     }
 }
 

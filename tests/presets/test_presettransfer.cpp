@@ -31,6 +31,8 @@ constexpr int Read = 0xA2;
 constexpr int OutputClass = 4;
 constexpr int SystemClass = 9;
 constexpr int WholeBlock = 0x77;
+// The master-on byte within the payload of a master item write.
+constexpr int MasterOnInItem = sys::MasterOn - sys::itemOffset(sysid::Master);
 
 QVector<Frame> framesOf(const QByteArray& log)
 {
@@ -152,7 +154,7 @@ void TestPresetTransfer::pushThenPullGivesBackTheMachine()
         if (f.kind == Write)
             writes.append(f);
     const auto isProgramName = [](const Frame& f) {
-        return f.cls == SystemClass && f.id == 0 && f.group == 0;
+        return f.cls == SystemClass && f.id == sysid::GroupName && f.group == 0;
     };
     const auto name = std::find_if(writes.begin(), writes.end(), isProgramName);
     QVERIFY(name != writes.end());
@@ -162,20 +164,21 @@ void TestPresetTransfer::pushThenPullGivesBackTheMachine()
     const auto isSystem = [](const Frame& f, int id) {
         return f.cls == SystemClass && f.id == id && f.group == 0;
     };
-    QVERIFY(isSystem(writes.first(), 5) && writes.first().payload.at(6) == 0);
-    QVERIFY(isSystem(writes.last(), 5) && writes.last().payload.at(6) == 1);
-    const int parts[] = {2, 5, 6, 7, 52, 8};
+    QVERIFY(isSystem(writes.first(), sysid::Master) && writes.first().payload.at(MasterOnInItem) == 0);
+    QVERIFY(isSystem(writes.last(), sysid::Master) && writes.last().payload.at(MasterOnInItem) == 1);
+    const int parts[] = {sysid::Sources,   sysid::Master,        sysid::RolesLow,
+                         sysid::RolesHigh, sysid::CurrentPreset, sysid::BootSettings};
     for (int i = 0; i < 6; ++i)
         QVERIFY2(isSystem(writes[1 + i], parts[i]), qPrintable(QString::number(i)));
     for (int i = 0; i < 6; ++i) {
-        if (parts[i] != 5) // part 5 goes with the master switched off
+        if (parts[i] != sysid::Master) // goes with the master switched off
             QCOMPARE(writes[1 + i].payload, area(tuned.systemBytes() + 8 * i, 8));
     }
     int at = 7;
     for (int g = 0; g < 7; ++g) {
         if (g > 0) {
             const Frame& n = writes[at++];
-            QVERIFY(n.cls == SystemClass && n.id == 0 && n.group == g);
+            QVERIFY(n.cls == SystemClass && n.id == sysid::GroupName && n.group == g);
             QCOMPARE(n.payload, area(tuned.groupBytes(g), 15) + QByteArray(1, '\0'));
         }
         for (int c = 0; c < 12; ++c) {
@@ -223,11 +226,13 @@ void TestPresetTransfer::pushSinglePreset()
     // Master off, the twelve blocks of the current program, master on; the name on its own.
     QVector<Frame> writes;
     for (const Frame& f : newFrames())
-        if (f.kind == Write && !(f.cls == SystemClass && f.id == 0))
+        if (f.kind == Write && !(f.cls == SystemClass && f.id == sysid::GroupName))
             writes.append(f);
     QCOMPARE(writes.size(), 14);
-    QVERIFY(writes.first().cls == SystemClass && writes.first().id == 5 && writes.first().payload.at(6) == 0);
-    QVERIFY(writes.last().cls == SystemClass && writes.last().id == 5 && writes.last().payload.at(6) == 1);
+    QVERIFY(writes.first().cls == SystemClass && writes.first().id == sysid::Master &&
+            writes.first().payload.at(MasterOnInItem) == 0);
+    QVERIFY(writes.last().cls == SystemClass && writes.last().id == sysid::Master &&
+            writes.last().payload.at(MasterOnInItem) == 1);
     for (int c = 0; c < 12; ++c)
         QVERIFY(writes[1 + c].cls == OutputClass && writes[1 + c].group == 0 && writes[1 + c].id == c &&
                 writes[1 + c].payload == area(tuned.outputBytes(c), 296));
