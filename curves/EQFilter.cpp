@@ -22,10 +22,7 @@ constexpr double LowPassHandleDb = -9.0;
 constexpr double Log10Of2 = 0.30102999566398119523;
 } // namespace
 
-EQFilter::EQFilter(ParameterImage& image, QObject* parent)
-    : QObject(parent), m_image(image), m_offText(QCoreApplication::translate("EQFilter", "关闭"))
-{
-}
+EQFilter::EQFilter(ParameterImage& image, QObject* parent) : QObject(parent), m_image(image) {}
 
 void EQFilter::setPlotArea(int left, int top, int right, int bottom, int channel)
 {
@@ -400,8 +397,9 @@ QString EQFilter::handleLabel(int row) const
 {
     if (row == HighPassRow || row == LowPassRow) {
         const Filter& filter = row == HighPassRow ? m_highPassFilter : m_lowPassFilter;
+        // Translated on every call: the language may change while the curve is shown.
         if (filter.slope == filters::SlopeOff)
-            return m_offText;
+            return QCoreApplication::translate("EQFilter", "关闭");
         return QString::number(filter.frequency) + QLatin1String("Hz");
     }
     if (row < 0 || row >= BandCount)

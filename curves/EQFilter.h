@@ -136,7 +136,6 @@ private:
     double m_baseline = 0.0;
     int m_channel = 0;
     bool m_frequencyFixed = true;
-    const QString m_offText;
 
     std::array<int, BandCount> m_frequency{};
     std::array<int, BandCount> m_bandwidth{};
