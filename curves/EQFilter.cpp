@@ -5,7 +5,6 @@
 #include "ParameterImage.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +39,7 @@ void EQFilter::setPlotArea(int left, int top, int right, int bottom, int channel
 void EQFilter::reload()
 {
     {
-        QMutexLocker locker(m_image.mutex());
+        const ImageLock lock(m_image);
         const OutputBlock block = m_image.output(m_channel);
         for (int b = 0; b < BandCount; ++b) {
             m_frequency[size_t(b)] = block.bandFrequency(b);
@@ -263,7 +262,7 @@ bool EQFilter::dragBand(double x, double y, int band)
     m_frequency[size_t(band)] = hz;
     m_gain[size_t(band)] = gain;
     {
-        QMutexLocker locker(m_image.mutex());
+        const ImageLock lock(m_image);
         const OutputBlock block = m_image.output(m_channel);
         block.setBandFrequency(band, hz);
         block.setBandGain(band, gain);
@@ -318,7 +317,7 @@ bool EQFilter::dragCrossover(double x, int limit, int row)
     placeCrossoverHandle(row);
     recompute(row);
 
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     const OutputBlock block = m_image.output(m_channel);
     if (highPass)
         block.setHighPassFrequency(hz);
@@ -349,7 +348,7 @@ void EQFilter::setFrequencyFixed(bool fixed, bool restore)
 void EQFilter::restoreDefaultEq()
 {
     {
-        QMutexLocker locker(m_image.mutex());
+        const ImageLock lock(m_image);
         const auto restore = [this](int c) {
             const OutputBlock defaults = m_image.output(c, Copy::Default);
             for (int b = 0; b < BandCount; ++b) {
@@ -369,7 +368,7 @@ void EQFilter::restoreDefaultEq()
 void EQFilter::bypassAll(bool on)
 {
     {
-        QMutexLocker locker(m_image.mutex());
+        const ImageLock lock(m_image);
         const auto bypass = [this, on](int c) {
             const OutputBlock working = m_image.output(c);
             const OutputBlock channelBypass = m_image.output(c, Copy::ChannelBypass);

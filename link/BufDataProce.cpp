@@ -99,12 +99,12 @@ bool BufDataProce::pollPending()
 BufDataProce::Request BufDataProce::detectChange()
 {
     Request request;
-    ImageLock locker(m_image);
+    const ImageLock lock(m_image);
 
-    const quint8* workingSystem = m_image.systemBytes(Copy::Working);
-    const quint8* shadowSystem = m_image.systemBytes(Copy::Shadow);
-    const quint8* workingGroup = m_image.groupBytes(0, Copy::Working);
-    const quint8* shadowGroup = m_image.groupBytes(0, Copy::Shadow);
+    const quint8* workingSystem = m_image.systemBytes(lock, Copy::Working);
+    const quint8* shadowSystem = m_image.systemBytes(lock, Copy::Shadow);
+    const quint8* workingGroup = m_image.groupBytes(lock, 0, Copy::Working);
+    const quint8* shadowGroup = m_image.groupBytes(lock, 0, Copy::Shadow);
     // Nearly every poll finds nothing: one pass over the watched bytes settles that.
     if (std::memcmp(workingSystem, shadowSystem, WatchedSystemBytes) == 0 &&
         std::memcmp(workingGroup + layout::MusicBlockOffset, shadowGroup + layout::MusicBlockOffset,
@@ -112,23 +112,24 @@ BufDataProce::Request BufDataProce::detectChange()
         return request;
 
     for (int id : WholeItemsBefore)
-        if (systemChanged(id, request))
+        if (systemChanged(lock, id, request))
             return request;
-    if (systemChanged(sysid::CurrentPreset, request) || systemChanged(sysid::BootSettings, request))
+    if (systemChanged(lock, sysid::CurrentPreset, request) ||
+        systemChanged(lock, sysid::BootSettings, request))
         return request;
-    if (musicChanged(request) || eqChanged(request))
+    if (musicChanged(lock, request) || eqChanged(lock, request))
         return request;
     for (int channel = 0; channel < layout::OutputCount; ++channel)
-        if (channelChanged(channel, request))
+        if (channelChanged(lock, channel, request))
             return request;
     return request;
 }
 
-bool BufDataProce::systemChanged(int id, Request& request)
+bool BufDataProce::systemChanged(const ImageLock& lock, int id, Request& request)
 {
     const int offset = sys::itemOffset(id);
-    const quint8* working = m_image.systemBytes(Copy::Working) + offset;
-    quint8* shadow = m_image.systemBytes(Copy::Shadow) + offset;
+    const quint8* working = m_image.systemBytes(lock, Copy::Working) + offset;
+    quint8* shadow = m_image.systemBytes(lock, Copy::Shadow) + offset;
     if (id == sysid::CurrentPreset) {
         // The current preset number goes out one byte at a time.
         for (int i = 0; i < Rec; ++i) {
@@ -146,10 +147,10 @@ bool BufDataProce::systemChanged(int id, Request& request)
     return true;
 }
 
-bool BufDataProce::musicChanged(Request& request)
+bool BufDataProce::musicChanged(const ImageLock& lock, Request& request)
 {
-    const quint8* working = m_image.musicBytes(Copy::Working);
-    quint8* shadow = m_image.musicBytes(Copy::Shadow);
+    const quint8* working = m_image.musicBytes(lock, Copy::Working);
+    quint8* shadow = m_image.musicBytes(lock, Copy::Shadow);
     constexpr int LastRecord = layout::MusicRecordCount - 1;
     for (int record = 0; record < LastRecord; ++record) {
         if (copyDifferences(working + record * Rec, shadow + record * Rec, Rec)) {
@@ -168,11 +169,11 @@ bool BufDataProce::musicChanged(Request& request)
     return false;
 }
 
-bool BufDataProce::eqChanged(Request& request)
+bool BufDataProce::eqChanged(const ImageLock& lock, Request& request)
 {
     for (int channel = 0; channel < layout::OutputCount; ++channel) {
-        const quint8* working = m_image.outputBytes(channel, Copy::Working);
-        quint8* shadow = m_image.outputBytes(channel, Copy::Shadow);
+        const quint8* working = m_image.outputBytes(lock, channel, Copy::Working);
+        quint8* shadow = m_image.outputBytes(lock, channel, Copy::Shadow);
         for (int record = 0; record < out::BandCount; ++record) {
             if (copyDifferences(working + record * Rec, shadow + record * Rec, Rec)) {
                 request = {Ask::Output, channel, record};
@@ -184,10 +185,10 @@ bool BufDataProce::eqChanged(Request& request)
     return false;
 }
 
-bool BufDataProce::channelChanged(int channel, Request& request)
+bool BufDataProce::channelChanged(const ImageLock& lock, int channel, Request& request)
 {
-    const quint8* working = m_image.outputBytes(channel, Copy::Working);
-    quint8* shadow = m_image.outputBytes(channel, Copy::Shadow);
+    const quint8* working = m_image.outputBytes(lock, channel, Copy::Working);
+    quint8* shadow = m_image.outputBytes(lock, channel, Copy::Shadow);
     const auto whole = [&](int record) {
         if (!copyDifferences(working + record * Rec, shadow + record * Rec, Rec))
             return false;

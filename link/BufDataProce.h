@@ -9,6 +9,7 @@
 
 namespace vqd {
 
+class ImageLock;
 class ParameterImage;
 struct PendingOperations;
 
@@ -60,10 +61,11 @@ private:
 
     bool pollPending();
     Request detectChange();
-    bool systemChanged(int id, Request& request);
-    bool musicChanged(Request& request);
-    bool eqChanged(Request& request);
-    bool channelChanged(int channel, Request& request);
+    // Each compares and copies under the lock that detectChange() holds.
+    bool systemChanged(const ImageLock& lock, int id, Request& request);
+    bool musicChanged(const ImageLock& lock, Request& request);
+    bool eqChanged(const ImageLock& lock, Request& request);
+    bool channelChanged(const ImageLock& lock, int channel, Request& request);
     void markIfSoundChanged(const Request& request);
 
     ParameterImage& m_image;

@@ -2,6 +2,7 @@
 
 #include "BufDataProce.h"
 #include "ImageLock.h"
+#include "TsanAnnotations.h"
 #include "LinkState.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
@@ -257,7 +258,7 @@ void DataCommunication::markCustomIfModified()
 {
     if (!m_pending.programModified.exchange(false))
         return;
-    ImageLock locker(m_image);
+    const ImageLock lock(m_image);
     m_image.markCustom();
 }
 

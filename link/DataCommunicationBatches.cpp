@@ -23,8 +23,8 @@ constexpr int FileSystemItems[] = {sysid::Sources,   sysid::Master,        sysid
 void DataCommunication::queueMasterOn(bool on)
 {
     {
-        ImageLock locker(m_image);
-        m_image.systemBytes(Copy::Shadow)[sys::MasterOn] = on ? 1 : 0;
+        const ImageLock lock(m_image);
+        m_image.systemBytes(lock, Copy::Shadow)[sys::MasterOn] = on ? 1 : 0;
     }
     queueWrite(frame::SystemClass, sysid::Master, 0, 0, false, nextProgress());
 }
@@ -79,8 +79,8 @@ void DataCommunication::DelPGGroupID(int mPGID)
     queueWrite(frame::SystemClass, sysid::GroupName, 0, mPGID, false);
     queueWrite(frame::SystemClass, sysid::GroupName, 0, 0, false);
     queueWrite(frame::SystemClass, sysid::CurrentPreset, 0, 0, false);
-    ImageLock locker(m_image);
-    if (m_image.systemBytes()[sys::CurrentPreset] == mPGID) {
+    const ImageLock lock(m_image);
+    if (m_image.systemBytes(lock)[sys::CurrentPreset] == mPGID) {
         m_pending.programModified = true;
         markCustomIfModified();
     }

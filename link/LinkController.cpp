@@ -182,9 +182,9 @@ void LinkController::mirrorStatus()
         return;
     bool changed = false;
     {
-        ImageLock locker(m_image);
-        quint8* working = m_image.systemBytes(ParameterImage::Copy::Working);
-        quint8* shadow = m_image.systemBytes(ParameterImage::Copy::Shadow);
+        const ImageLock lock(m_image);
+        quint8* working = m_image.systemBytes(lock, ParameterImage::Copy::Working);
+        quint8* shadow = m_image.systemBytes(lock, ParameterImage::Copy::Shadow);
         // Into both copies, so that a value the processor reports is not sent back to it.
         const auto mirror = [&](int offset, int value) {
             if (working[offset] == quint8(value))

@@ -50,15 +50,15 @@ ReplyHandler::Event ReplyHandler::handleSystem(const frame::Header& header, cons
     case sysid::GroupName: {
         if (header.group >= layout::GroupCount)
             return Event::None;
-        ImageLock locker(m_image);
-        quint8* name = m_image.groupBytes(header.group);
+        const ImageLock lock(m_image);
+        quint8* name = m_image.groupBytes(lock, header.group);
         // Bytes the reply does not carry are cleared rather than taken from past its end.
         std::memset(name, 0, layout::NameMaxBytes + 2);
         std::memcpy(name, payload, size_t(std::min(length, layout::NameMaxBytes)));
         return Event::None;
     }
     case sysid::Status: {
-        ImageLock locker(m_image);
+        const ImageLock lock(m_image);
         m_image.storeStatus(payload, length);
     }
         return Event::StatusRead;
@@ -71,8 +71,8 @@ ReplyHandler::Event ReplyHandler::handleSystem(const frame::Header& header, cons
     const int offset = sys::itemOffset(header.id);
     if (offset < 0)
         return Event::None;
-    ImageLock locker(m_image);
-    std::memcpy(m_image.systemBytes() + offset, payload,
+    const ImageLock lock(m_image);
+    std::memcpy(m_image.systemBytes(lock) + offset, payload,
                 size_t(std::min(length, sys::itemLength(header.id))));
     // Items 7, 8 and 18 end runs of system reads; the record is committed as a
     // whole then, so the items read before them are not sent back either.
@@ -90,14 +90,14 @@ ReplyHandler::Event ReplyHandler::handleOutput(const frame::Header& header, cons
     const int length = std::min(int(header.length), layout::OutputBlockSize);
 
     Event event = Event::None;
-    ImageLock locker(m_image);
+    const ImageLock lock(m_image);
     if (header.dataId == frame::WholeBlock && isPreset(group)) {
-        std::memcpy(m_image.outputBytes(channel, Copy::Working, group), payload, size_t(length));
+        std::memcpy(m_image.outputBytes(lock, channel, Copy::Working, group), payload, size_t(length));
         if (channel == layout::OutputCount - 1 && group == layout::SlotCount)
             event = Event::AllSlotsRead;
     } else {
         // A slot recall (data id 0 with a preset group) lands in the current program.
-        std::memcpy(m_image.outputBytes(channel), payload, size_t(length));
+        std::memcpy(m_image.outputBytes(lock, channel), payload, size_t(length));
         if (channel == layout::OutputCount - 1)
             event = Event::Group0Read;
     }
@@ -111,9 +111,9 @@ void ReplyHandler::handleMusic(const frame::Header& header, const quint8* payloa
     if (header.id != 0 || group >= layout::GroupCount)
         return;
     const int length = std::min(int(header.length), layout::MusicBlockSize);
-    ImageLock locker(m_image);
+    const ImageLock lock(m_image);
     const int target = header.dataId == frame::WholeBlock && isPreset(group) ? group : 0;
-    std::memcpy(m_image.musicBytes(Copy::Working, target), payload, size_t(length));
+    std::memcpy(m_image.musicBytes(lock, Copy::Working, target), payload, size_t(length));
 }
 
 ReplyHandler::Event ReplyHandler::handleVersion(const quint8* payload, int length)

@@ -30,41 +30,42 @@ QByteArray write(const ParameterImage& image, int cls, int id, int dataId, int g
     int length = layout::RecordSize;
     const bool preset = group >= 1 && group < layout::GroupCount;
 
-    ImageLock locker(image);
+    ImageLock lock(image);
     if (cls == frame::SystemClass) {
         if (id == sysid::GroupName) {
             // The processor keeps 13 name bytes; the field goes out as bytes 0..14 and a closing zero.
             length = layout::NameFieldSize;
             if (validGroup(group))
-                std::memcpy(payload.data(), image.groupBytes(group), layout::NameFieldSize - 1);
+                std::memcpy(payload.data(), image.groupBytes(lock, group), layout::NameFieldSize - 1);
         } else if (sys::itemOffset(id) >= 0 && sys::itemLength(id) == layout::RecordSize) {
-            std::memcpy(payload.data(), image.systemBytes(Copy::Shadow) + sys::itemOffset(id),
+            std::memcpy(payload.data(), image.systemBytes(lock, Copy::Shadow) + sys::itemOffset(id),
                         layout::RecordSize);
         }
     } else if (cls == frame::OutputClass && id >= 0 && id < layout::OutputCount) {
         if (preset) {
             length = layout::OutputBlockSize;
-            std::memcpy(payload.data(), image.outputBytes(id, Copy::Working, group), size_t(length));
+            std::memcpy(payload.data(), image.outputBytes(lock, id, Copy::Working, group), size_t(length));
         } else if (wholeBlock) {
             length = layout::OutputBlockSize;
-            std::memcpy(payload.data(), image.outputBytes(id, Copy::Shadow), size_t(length));
+            std::memcpy(payload.data(), image.outputBytes(lock, id, Copy::Shadow), size_t(length));
         } else if (dataId >= 0 && dataId < layout::OutputRecordCount) {
-            std::memcpy(payload.data(), image.outputBytes(id, Copy::Shadow) + dataId * layout::RecordSize,
+            std::memcpy(payload.data(),
+                        image.outputBytes(lock, id, Copy::Shadow) + dataId * layout::RecordSize,
                         layout::RecordSize);
         }
     } else if (cls == frame::MusicClass && id == 0) {
         if (preset) {
             length = layout::MusicBlockSize;
-            std::memcpy(payload.data(), image.musicBytes(Copy::Working, group), size_t(length));
+            std::memcpy(payload.data(), image.musicBytes(lock, Copy::Working, group), size_t(length));
         } else if (wholeBlock) {
             length = layout::MusicBlockSize;
-            std::memcpy(payload.data(), image.musicBytes(Copy::Shadow), size_t(length));
+            std::memcpy(payload.data(), image.musicBytes(lock, Copy::Shadow), size_t(length));
         } else if (dataId >= 0 && dataId < layout::MusicRecordCount) {
-            std::memcpy(payload.data(), image.musicBytes(Copy::Shadow) + dataId * layout::RecordSize,
+            std::memcpy(payload.data(), image.musicBytes(lock, Copy::Shadow) + dataId * layout::RecordSize,
                         layout::RecordSize);
         }
     }
-    locker.unlock();
+    lock.unlock();
     return frame::build(frame::header(frame::Write, cls, id, dataId, group, length), payload.data(), length);
 }
 

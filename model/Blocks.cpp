@@ -1,38 +1,43 @@
 #include "Blocks.h"
 
 #include <QByteArray>
-#include <QMutexLocker>
 
 namespace vqd {
 
+std::unique_lock<std::recursive_mutex> ByteView::hold() const
+{
+    return m_lock ? std::unique_lock<std::recursive_mutex>(*m_lock)
+                  : std::unique_lock<std::recursive_mutex>();
+}
+
 int ByteView::u8(int offset) const
 {
-    QMutexLocker locker(m_lock);
+    const auto locker = hold();
     return m_data[offset];
 }
 
 int ByteView::u16(int offset) const
 {
-    QMutexLocker locker(m_lock);
+    const auto locker = hold();
     return m_data[offset] | (m_data[offset + 1] << 8);
 }
 
 void ByteView::setU8(int offset, int value) const
 {
-    QMutexLocker locker(m_lock);
+    const auto locker = hold();
     m_data[offset] = quint8(value);
 }
 
 void ByteView::setU16(int offset, int value) const
 {
-    QMutexLocker locker(m_lock);
+    const auto locker = hold();
     m_data[offset] = quint8(value & 0xFF);
     m_data[offset + 1] = quint8((value >> 8) & 0xFF);
 }
 
 void OutputBlock::setBand(int band, int hz, int gainCode, int widthCode) const
 {
-    QMutexLocker locker(m_lock);
+    const auto locker = hold();
     setBandFrequency(band, hz);
     setBandGain(band, gainCode);
     setBandWidth(band, widthCode);
@@ -40,7 +45,7 @@ void OutputBlock::setBand(int band, int hz, int gainCode, int widthCode) const
 
 QByteArray SystemRecord::serialNumber() const
 {
-    QMutexLocker locker(m_lock);
+    const auto locker = hold();
     const char* text = reinterpret_cast<const char*>(m_data + sys::SerialNumber);
     return QByteArray(text, int(qstrnlen(text, sys::SerialNumberLength)));
 }

@@ -3,8 +3,9 @@
 #include "ImageLayout.h"
 
 #include <QByteArray>
-#include <QRecursiveMutex>
 #include <QtGlobal>
+
+#include <mutex>
 
 namespace vqd {
 
@@ -15,7 +16,7 @@ namespace vqd {
 class ByteView
 {
 public:
-    ByteView(quint8* data, QRecursiveMutex* lock) : m_data(data), m_lock(lock) {}
+    ByteView(quint8* data, std::recursive_mutex* lock) : m_data(data), m_lock(lock) {}
 
     int u8(int offset) const;
     int u16(int offset) const;
@@ -24,11 +25,13 @@ public:
 
     // Raw access: the caller holds the image lock where one is in use.
     quint8* data() const { return m_data; }
-    QRecursiveMutex* lock() const { return m_lock; }
 
 protected:
+    // Holds the view's lock, if it has one, until it goes out of scope.
+    std::unique_lock<std::recursive_mutex> hold() const;
+
     quint8* m_data;
-    QRecursiveMutex* m_lock;
+    std::recursive_mutex* m_lock;
 };
 
 class OutputBlock : public ByteView

@@ -3,8 +3,6 @@
 #include "ParameterImage.h"
 #include "SpeakerRoles.h"
 
-#include <QMutexLocker>
-
 #include <cstring>
 
 namespace vqd {
@@ -18,13 +16,13 @@ int OutputConfiguration::role(int c) const
 
 void OutputConfiguration::applyRoleGain(int c)
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     m_image.output(c).setChannelGain(roles::defaultChannelGain(role(c)));
 }
 
 void OutputConfiguration::applyMixerRule(int c)
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     const quint16 feed = roles::mixerFeed(role(c), m_image.system().mixerInputMode());
     const OutputBlock block = m_image.output(c);
     for (int s = 0; s < out::MixerSourceCount; ++s)
@@ -33,14 +31,14 @@ void OutputConfiguration::applyMixerRule(int c)
 
 void OutputConfiguration::applyMixerRuleToAll()
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     for (int c = 0; c < layout::OutputCount; ++c)
         applyMixerRule(c);
 }
 
 void OutputConfiguration::clearLinks()
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     m_image.links().clear();
     for (int c = 0; c < layout::OutputCount; ++c)
         m_image.output(c).setLinkByte(0);
@@ -50,9 +48,9 @@ void OutputConfiguration::copyChannel(int from, int to, bool copyFlag)
 {
     if (from == to)
         return;
-    QMutexLocker locker(m_image.mutex());
-    const quint8* a = m_image.outputBytes(from);
-    quint8* b = m_image.outputBytes(to);
+    const ImageLock lock(m_image);
+    const quint8* a = m_image.outputBytes(lock, from);
+    quint8* b = m_image.outputBytes(lock, to);
     auto copy = [&](int offset, int length) { std::memcpy(b + offset, a + offset, size_t(length)); };
 
     copy(0, out::BandCount * layout::RecordSize);
@@ -68,7 +66,7 @@ void OutputConfiguration::copyChannel(int from, int to, bool copyFlag)
 
 int OutputConfiguration::setRole(int c, int code)
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     code = roles::validCode(code);
     m_image.system().setRole(c, code);
     m_image.applyRoleDefaults(c);
@@ -77,7 +75,7 @@ int OutputConfiguration::setRole(int c, int code)
 
 OutputConfiguration::RoleChange OutputConfiguration::chooseRole(int c, int code)
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     RoleChange change;
     change.role = setRole(c, code);
     applyRoleGain(c);
@@ -92,7 +90,7 @@ int OutputConfiguration::autoPair(int c)
 {
     if (c < 0 || c + 1 >= layout::OutputCount)
         return -1;
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     const int code = role(c);
     const roles::Pair* pair = nullptr;
     for (const roles::Pair& p : roles::pairs())
@@ -116,14 +114,14 @@ int OutputConfiguration::autoPair(int c)
 
 void OutputConfiguration::dissolveDelayGroups()
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     for (int k = 0; k < layout::OutputCount; ++k)
         m_image.links().setDelayGroup(k, DissolvedDelayGroupBase + k);
 }
 
 bool OutputConfiguration::linkable() const
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     for (int i = 0; i < layout::OutputCount; ++i) {
         const int pair = roles::pairIndexOf(role(i));
         if (pair < 0)
@@ -137,7 +135,7 @@ bool OutputConfiguration::linkable() const
 
 OutputConfiguration::PairList OutputConfiguration::buildPairList() const
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     PairList list{};
     int used = 0;
     for (int i = 0; i < layout::OutputCount && used < MaxLinkPairs; ++i) {
@@ -171,7 +169,7 @@ OutputConfiguration::LinkRequest OutputConfiguration::toggleLeftRightLink()
 
 int OutputConfiguration::applyLeftRightLink(LinkDirection direction)
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     m_pairs = buildPairList();
     int count = 0;
     for (const LinkPair& entry : m_pairs) {
@@ -202,7 +200,7 @@ OutputConfiguration::MapResetResult OutputConfiguration::resetOutputMap(MapReset
     if (choice == MapReset::Cancel)
         return result;
 
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     const SystemRecord system = m_image.system();
     for (int c = 0; c < layout::OutputCount; ++c)
         system.setRole(c, choice == MapReset::Clear ? roles::Null : roles::DefaultAssignment[size_t(c)]);
@@ -234,7 +232,7 @@ void OutputConfiguration::setMapLocked(bool locked)
 
 bool OutputConfiguration::anyRoleAssigned() const
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     for (int c = 0; c < layout::OutputCount; ++c)
         if (role(c) != roles::Null)
             return true;

@@ -2,7 +2,6 @@
 
 #include "SpeakerRoles.h"
 
-#include <QMutexLocker>
 #include <QTextCodec>
 
 #include <cstring>
@@ -59,12 +58,12 @@ ParameterImage::Area& ParameterImage::area(Copy copy) const
     return m_working;
 }
 
-quint8* ParameterImage::systemBytes(Copy copy) const
+quint8* ParameterImage::systemAt(Copy copy) const
 {
     return area(copy).system.data();
 }
 
-quint8* ParameterImage::groupBytes(int group, Copy copy) const
+quint8* ParameterImage::groupAt(int group, Copy copy) const
 {
     Q_ASSERT(group >= 0 && group < layout::GroupCount);
     if (group == 0)
@@ -73,41 +72,69 @@ quint8* ParameterImage::groupBytes(int group, Copy copy) const
     return m_slots[size_t(group - 1)].data();
 }
 
-quint8* ParameterImage::outputBytes(int channel, Copy copy, int group) const
+quint8* ParameterImage::outputAt(int channel, Copy copy, int group) const
 {
     Q_ASSERT(channel >= 0 && channel < layout::OutputCount);
-    return groupBytes(group, copy) + layout::outputBlockOffset(channel);
+    return groupAt(group, copy) + layout::outputBlockOffset(channel);
 }
 
-quint8* ParameterImage::musicBytes(Copy copy, int group) const
+quint8* ParameterImage::musicAt(Copy copy, int group) const
 {
-    return groupBytes(group, copy) + layout::MusicBlockOffset;
+    return groupAt(group, copy) + layout::MusicBlockOffset;
+}
+
+quint8* ParameterImage::systemBytes(const ImageLock& lock, Copy copy) const
+{
+    Q_ASSERT(lock.holds(*this));
+    Q_UNUSED(lock);
+    return systemAt(copy);
+}
+
+quint8* ParameterImage::groupBytes(const ImageLock& lock, int group, Copy copy) const
+{
+    Q_ASSERT(lock.holds(*this));
+    Q_UNUSED(lock);
+    return groupAt(group, copy);
+}
+
+quint8* ParameterImage::outputBytes(const ImageLock& lock, int channel, Copy copy, int group) const
+{
+    Q_ASSERT(lock.holds(*this));
+    Q_UNUSED(lock);
+    return outputAt(channel, copy, group);
+}
+
+quint8* ParameterImage::musicBytes(const ImageLock& lock, Copy copy, int group) const
+{
+    Q_ASSERT(lock.holds(*this));
+    Q_UNUSED(lock);
+    return musicAt(copy, group);
 }
 
 SystemRecord ParameterImage::system(Copy copy) const
 {
-    return SystemRecord(systemBytes(copy), &m_mutex);
+    return SystemRecord(systemAt(copy), &m_mutex);
 }
 
 OutputBlock ParameterImage::output(int channel, Copy copy, int group) const
 {
-    return OutputBlock(outputBytes(channel, copy, group), &m_mutex);
+    return OutputBlock(outputAt(channel, copy, group), &m_mutex);
 }
 
 MusicBlock ParameterImage::music(Copy copy, int group) const
 {
-    return MusicBlock(musicBytes(copy, group), &m_mutex);
+    return MusicBlock(musicAt(copy, group), &m_mutex);
 }
 
 int ParameterImage::status(int entry) const
 {
-    QMutexLocker locker(&m_mutex);
+    const ImageLock lock(*this);
     return m_status[size_t(entry)];
 }
 
 void ParameterImage::storeStatus(const quint8* bytes, int length)
 {
-    QMutexLocker locker(&m_mutex);
+    const ImageLock lock(*this);
     const int n = qMin(length, layout::StatusCount);
     for (int i = 0; i < n; ++i)
         m_status[size_t(i)] = bytes[i];
@@ -115,7 +142,7 @@ void ParameterImage::storeStatus(const quint8* bytes, int length)
 
 void ParameterImage::initialise()
 {
-    QMutexLocker locker(&m_mutex);
+    const ImageLock lock(*this);
     m_working = Area{};
     m_shadow = Area{};
     m_default = Area{};
@@ -144,15 +171,15 @@ void ParameterImage::initialise()
     for (int c = 0; c < layout::OutputCount; ++c)
         s[sys::Roles + c] = quint8(roles::DefaultAssignment[size_t(c)]);
 
-    initialiseMusicBlock();
+    initialiseMusicBlock(lock);
     for (int c = 0; c < layout::OutputCount; ++c)
-        initialiseOutputBlock(c);
+        initialiseOutputBlock(lock, c);
     for (int c = 0; c < layout::OutputCount; ++c)
         applyRoleDefaults(c);
 
     m_links.clear();
     for (int c = 0; c < layout::OutputCount; ++c)
-        outputBytes(c)[out::LinkByte] = 0;
+        outputBytes(lock, c)[out::LinkByte] = 0;
 
     m_default.group0 = m_working.group0;
     m_shadow.group0 = m_working.group0;
@@ -171,9 +198,9 @@ void ParameterImage::initialiseGroup0Header(quint8* group)
         putBand(group + header::BandRunB + out::bandOffset(i), 1000, out::FlatGain, 0);
 }
 
-void ParameterImage::initialiseMusicBlock()
+void ParameterImage::initialiseMusicBlock(const ImageLock& lock)
 {
-    quint8* m = musicBytes();
+    quint8* m = musicBytes(lock);
     for (int b = 0; b < music::BandCount; ++b)
         putBand(m + out::bandOffset(b), DefaultMusicFrequencies[size_t(b)], out::FlatGain, 52);
     m[music::ChannelOn] = 1;
@@ -184,9 +211,9 @@ void ParameterImage::initialiseMusicBlock()
     m[music::LockRecord + layout::RecordSize - 1] = 0;
 }
 
-void ParameterImage::initialiseOutputBlock(int channel)
+void ParameterImage::initialiseOutputBlock(const ImageLock& lock, int channel)
 {
-    quint8* o = outputBytes(channel);
+    quint8* o = outputBytes(lock, channel);
     for (int b = 0; b < out::BandCount; ++b)
         putBand(o + out::bandOffset(b), DefaultBandFrequencies[size_t(b)], out::FlatGain,
                 out::DefaultBandWidth);
@@ -206,10 +233,10 @@ void ParameterImage::initialiseOutputBlock(int channel)
 
 void ParameterImage::applyRoleDefaults(int channel)
 {
-    QMutexLocker locker(&m_mutex);
+    const ImageLock lock(*this);
     const int code = m_working.system[size_t(sys::Roles + channel)];
     const roles::Role& r = roles::role(code);
-    quint8* o = outputBytes(channel);
+    quint8* o = outputBytes(lock, channel);
     putU16(o + out::HighPassFrequency, r.highPass.frequency);
     o[out::HighPassType] = quint8(r.highPass.type);
     o[out::HighPassSlope] = quint8(r.highPass.slope);
@@ -224,13 +251,13 @@ void ParameterImage::applyRoleDefaults(int channel)
 
 void ParameterImage::commitGroup0()
 {
-    QMutexLocker locker(&m_mutex);
+    const ImageLock lock(*this);
     m_shadow.group0 = m_working.group0;
 }
 
 void ParameterImage::commitSystem()
 {
-    QMutexLocker locker(&m_mutex);
+    const ImageLock lock(*this);
     m_shadow.system = m_working.system;
 }
 
@@ -239,8 +266,8 @@ bool ParameterImage::setGroupName(int group, const QString& text)
     const QByteArray encoded = gbk()->fromUnicode(text);
     if (encoded.size() > layout::NameMaxBytes)
         return false;
-    QMutexLocker locker(&m_mutex);
-    quint8* name = groupBytes(group);
+    const ImageLock lock(*this);
+    quint8* name = groupBytes(lock, group);
     std::memcpy(name, encoded.constData(), size_t(encoded.size()));
     // Bytes 14 and 15 are the terminators and are left as they are.
     std::memset(name + encoded.size(), 0, size_t(layout::NameMaxBytes + 1 - encoded.size()));
@@ -251,8 +278,8 @@ QString ParameterImage::groupName(int group) const
 {
     char field[layout::NameFieldSize];
     {
-        QMutexLocker locker(&m_mutex);
-        std::memcpy(field, groupBytes(group), sizeof field);
+        const ImageLock lock(*this);
+        std::memcpy(field, groupBytes(lock, group), sizeof field);
     }
     field[layout::NameFieldSize - 1] = 0;
     return gbk()->toUnicode(field, int(qstrlen(field)));
@@ -261,7 +288,7 @@ QString ParameterImage::groupName(int group) const
 void ParameterImage::markCustom()
 {
     {
-        QMutexLocker locker(&m_mutex);
+        const ImageLock lock(*this);
         m_working.system[size_t(sys::CurrentPreset)] = 0;
         setGroupName(0, QString::fromLatin1(CustomName));
     }

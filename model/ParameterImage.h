@@ -2,13 +2,14 @@
 
 #include "Blocks.h"
 #include "ImageLayout.h"
+#include "ImageLock.h"
 #include "LinkTable.h"
 
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QString>
 
 #include <array>
+#include <mutex>
 
 namespace vqd {
 
@@ -29,8 +30,8 @@ struct PageState
 // thread, the link compares, copies and stores replies on its own thread. The
 // typed views take the image lock on every access; a multi-step operation
 // (compare-and-copy of a record, storing a reply with its commit, building a
-// frame payload) holds `mutex()` across all its steps. The lock is recursive so
-// such an operation can still use the views.
+// frame payload) holds an `ImageLock` across all its steps. The lock is
+// recursive so such an operation can still use the views.
 class ParameterImage : public QObject
 {
     Q_OBJECT
@@ -49,8 +50,6 @@ public:
     // Factory defaults into every copy, in the order the processor's defaults are defined.
     void initialise();
 
-    QRecursiveMutex* mutex() const { return &m_mutex; }
-
     // Views. Preset groups 1..6 exist only in the working copy; the shadow and
     // default copies hold a system record and group 0; the bypass memories hold
     // only group 0 (their system record view is not available).
@@ -58,11 +57,11 @@ public:
     OutputBlock output(int channel, Copy copy = Copy::Working, int group = 0) const;
     MusicBlock music(Copy copy = Copy::Working, int group = 0) const;
 
-    // Raw bytes for whole-area copies (files, frames, replies). Hold `mutex()`.
-    quint8* systemBytes(Copy copy = Copy::Working) const;
-    quint8* groupBytes(int group, Copy copy = Copy::Working) const;
-    quint8* outputBytes(int channel, Copy copy = Copy::Working, int group = 0) const;
-    quint8* musicBytes(Copy copy = Copy::Working, int group = 0) const;
+    // Raw bytes for whole-area copies (files, frames, replies), valid while `lock` is held.
+    quint8* systemBytes(const ImageLock& lock, Copy copy = Copy::Working) const;
+    quint8* groupBytes(const ImageLock& lock, int group, Copy copy = Copy::Working) const;
+    quint8* outputBytes(const ImageLock& lock, int channel, Copy copy = Copy::Working, int group = 0) const;
+    quint8* musicBytes(const ImageLock& lock, Copy copy = Copy::Working, int group = 0) const;
 
     int status(int entry) const;
     // Stores a status reply: one byte per entry, extra bytes ignored.
@@ -94,6 +93,8 @@ signals:
     void nameSendRequested();
 
 private:
+    friend class ImageLock;
+
     using GroupBytes = std::array<quint8, layout::GroupSize>;
     using SystemBytes = std::array<quint8, layout::SystemSize>;
     struct Area
@@ -103,11 +104,16 @@ private:
     };
 
     Area& area(Copy copy) const;
+    // Addresses only; reading or writing through them needs the lock.
+    quint8* systemAt(Copy copy) const;
+    quint8* groupAt(int group, Copy copy) const;
+    quint8* outputAt(int channel, Copy copy, int group) const;
+    quint8* musicAt(Copy copy, int group) const;
     void initialiseGroup0Header(quint8* group);
-    void initialiseOutputBlock(int channel);
-    void initialiseMusicBlock();
+    void initialiseOutputBlock(const ImageLock& lock, int channel);
+    void initialiseMusicBlock(const ImageLock& lock);
 
-    mutable QRecursiveMutex m_mutex;
+    mutable std::recursive_mutex m_mutex;
     mutable Area m_working;
     mutable std::array<GroupBytes, layout::SlotCount> m_slots{};
     mutable Area m_shadow;

@@ -5,7 +5,6 @@
 #include "ParameterImage.h"
 
 #include <QLabel>
-#include <QMutexLocker>
 
 namespace vqd {
 
@@ -64,7 +63,7 @@ void AdvDlg::wheelStep(int steps)
 
 void AdvDlg::storeByte(int offset, int value)
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     const SystemRecord system = m_image.system();
     if (system.u8(offset) != value)
         system.setU8(offset, value);

@@ -7,7 +7,6 @@
 #include "ScaleFactor.h"
 
 #include <QLabel>
-#include <QMutexLocker>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -70,7 +69,7 @@ void DelayOFFDlg::retranslate()
 
 void DelayOFFDlg::store(int seconds)
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     const SystemRecord system = m_image.system();
     if (system.u8(sys::PowerOffDelay) != seconds)
         system.setU8(sys::PowerOffDelay, seconds);

@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMutexLocker>
 #include <QSignalBlocker>
 
 namespace vqd {
@@ -96,7 +95,7 @@ void MainGain_Dlg::refresh()
 
 void MainGain_Dlg::storeGain(int mGain)
 {
-    QMutexLocker locker(m_image.mutex());
+    const ImageLock lock(m_image);
     const SystemRecord system = m_image.system();
     if (mGain == system.masterGain())
         return;

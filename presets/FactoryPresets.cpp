@@ -7,7 +7,6 @@
 #include "SpeakerRoles.h"
 
 #include <QFile>
-#include <QMutexLocker>
 
 #include <cstring>
 
@@ -64,7 +63,7 @@ void FactoryPresets::buildImage(int type, ParameterImage& image)
 {
     type = validType(type);
     image.initialise();
-    QMutexLocker locker(image.mutex());
+    const ImageLock lock(image);
     const std::array<int, 12>& assignment = roles(type);
     for (int c = 0; c < layout::OutputCount; ++c) {
         image.system().setRole(c, assignment[size_t(c)]);
@@ -74,9 +73,9 @@ void FactoryPresets::buildImage(int type, ParameterImage& image)
     image.setGroupName(0, QString::fromUtf8(PresetNames::systemPreset(type)->group0Name));
 
     // Empty slots that still hold a sensible tuning should one be recalled.
-    const quint8* group0 = image.groupBytes(0);
+    const quint8* group0 = image.groupBytes(lock, 0);
     for (int g = 1; g < layout::GroupCount; ++g) {
-        quint8* slot = image.groupBytes(g);
+        quint8* slot = image.groupBytes(lock, g);
         std::memset(slot, 0, layout::NameFieldSize);
         std::memcpy(slot + layout::MusicBlockOffset, group0 + layout::MusicBlockOffset,
                     size_t(layout::GroupSize - layout::MusicBlockOffset));

@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
-#include <QMutexLocker>
 #include <QSaveFile>
 
 #include <cstring>
@@ -84,12 +83,12 @@ QJsonObject PresetDocument::buildDocument(bool single) const
     QByteArray system;
     QVector<QByteArray> groups;
     {
-        QMutexLocker locker(m_image.mutex());
-        system = QByteArray(reinterpret_cast<const char*>(m_image.systemBytes()), SystemFileBytes);
+        const ImageLock lock(m_image);
+        system = QByteArray(reinterpret_cast<const char*>(m_image.systemBytes(lock)), SystemFileBytes);
         const int count = single ? 1 : layout::GroupCount;
         for (int g = 0; g < count; ++g)
             groups.append(
-                QByteArray(reinterpret_cast<const char*>(m_image.groupBytes(g)), layout::GroupSize));
+                QByteArray(reinterpret_cast<const char*>(m_image.groupBytes(lock, g)), layout::GroupSize));
     }
     const auto bytes = [](const QByteArray& a) { return reinterpret_cast<const quint8*>(a.constData()); };
 
@@ -172,13 +171,13 @@ bool PresetDocument::readAsOpened(const QString& path, bool* single)
 void PresetDocument::apply(const PresetReadResult& result)
 {
     {
-        QMutexLocker locker(m_image.mutex());
+        const ImageLock lock(m_image);
         if (!result.single) {
-            store(m_image.systemBytes(), result.system);
+            store(m_image.systemBytes(lock), result.system);
             m_image.commitSystem();
         }
         for (int g = 0; g < result.groups.size(); ++g)
-            storeGroup(m_image.groupBytes(g), result.groups[g]);
+            storeGroup(m_image.groupBytes(lock, g), result.groups[g]);
         m_image.commitGroup0();
     }
     m_records = result.records;

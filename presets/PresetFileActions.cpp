@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QTextCodec>
 
@@ -86,7 +85,7 @@ void PresetFileActions::setCurrentNameFromFile(const QString& path, bool single)
         return;
     }
     {
-        QMutexLocker locker(m_image.mutex());
+        const ImageLock lock(m_image);
         m_image.system().setU8(sys::CurrentPreset, 0);
         m_image.system(ParameterImage::Copy::Shadow).setU8(sys::CurrentPreset, 0);
     }

@@ -10,11 +10,12 @@ int runImage(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     vqd::ParameterImage image;
     image.initialise();
+    const vqd::ImageLock lock(image);
     const auto bytes = [](const quint8* p, int n) {
         return QByteArray(reinterpret_cast<const char*>(p), n).toHex();
     };
-    out << "system: " << bytes(image.systemBytes(), vqd::layout::SystemSize) << '\n';
-    out << "group0: " << bytes(image.groupBytes(0), vqd::layout::GroupSize) << '\n';
+    out << "system: " << bytes(image.systemBytes(lock), vqd::layout::SystemSize) << '\n';
+    out << "group0: " << bytes(image.groupBytes(lock, 0), vqd::layout::GroupSize) << '\n';
     return 0;
 }
 

@@ -4,7 +4,6 @@
 #include "SpeakerRoles.h"
 #include "ValueScales.h"
 
-#include <QMutexLocker>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -186,11 +185,11 @@ QString nameOf(const quint8* group)
 }
 
 // Channel gains read as the roles of each image say (a slot is played with the machine's roles).
-void diffGroup(const QString& prefix, const ParameterImage& imageA, const ParameterImage& imageB, int group,
-               QStringList* lines)
+void diffGroup(const QString& prefix, const ParameterImage& imageA, const ImageLock& lockA,
+               const ParameterImage& imageB, const ImageLock& lockB, int group, QStringList* lines)
 {
-    const quint8* a = imageA.groupBytes(group);
-    const quint8* b = imageB.groupBytes(group);
+    const quint8* a = imageA.groupBytes(lockA, group);
+    const quint8* b = imageB.groupBytes(lockB, group);
     if (std::memcmp(a, b, layout::NameFieldSize) != 0) {
         if (nameOf(a) != nameOf(b))
             lines->append(QStringLiteral("%1name: \"%2\" -> \"%3\"").arg(prefix, nameOf(a), nameOf(b)));
@@ -204,26 +203,26 @@ void diffGroup(const QString& prefix, const ParameterImage& imageA, const Parame
         const QString channelPrefix = prefix + QStringLiteral("CH-%1 ").arg(c + 1);
         const int o = layout::outputBlockOffset(c);
         diffArea(outputFields(channelPrefix), channelPrefix, a + o, b + o, layout::OutputBlockSize, lines,
-                 roles::isSubwoofer(imageA.systemBytes()[sys::Roles + c]),
-                 roles::isSubwoofer(imageB.systemBytes()[sys::Roles + c]));
+                 roles::isSubwoofer(imageA.systemBytes(lockA)[sys::Roles + c]),
+                 roles::isSubwoofer(imageB.systemBytes(lockB)[sys::Roles + c]));
     }
 }
 } // namespace
 
 QStringList presetDifferences(const ParameterImage& a, const ParameterImage& b, bool wholeMachine)
 {
-    QMutexLocker lockA(a.mutex());
-    QMutexLocker lockB(b.mutex());
+    const ImageLock lockA(a);
+    const ImageLock lockB(b);
     QStringList lines;
     if (wholeMachine) {
         constexpr int SystemFileBytes = 40;
-        diffArea(systemFields(), QStringLiteral("system "), a.systemBytes(), b.systemBytes(), SystemFileBytes,
-                 &lines);
+        diffArea(systemFields(), QStringLiteral("system "), a.systemBytes(lockA), b.systemBytes(lockB),
+                 SystemFileBytes, &lines);
     }
-    diffGroup(QString(), a, b, 0, &lines);
+    diffGroup(QString(), a, lockA, b, lockB, 0, &lines);
     if (wholeMachine) {
         for (int g = 1; g < layout::GroupCount; ++g)
-            diffGroup(QStringLiteral("P%1 ").arg(g), a, b, g, &lines);
+            diffGroup(QStringLiteral("P%1 ").arg(g), a, lockA, b, lockB, g, &lines);
     }
     return lines;
 }

@@ -18,8 +18,8 @@ constexpr int GiveUpMs = 60000;
 
 QString serialNumber(const ParameterImage& image)
 {
-    QMutexLocker locker(image.mutex());
-    const auto* text = reinterpret_cast<const char*>(image.systemBytes() + sys::SerialNumber);
+    const ImageLock lock(image);
+    const auto* text = reinterpret_cast<const char*>(image.systemBytes(lock) + sys::SerialNumber);
     return QString::fromLatin1(text, int(qstrnlen(text, sys::SerialNumberLength)));
 }
 

@@ -160,19 +160,20 @@ public:
     // channel -1: system record; -2: music block; 0..11: output block.
     void setBytes(int channel, int offset, const QByteArray& bytes)
     {
-        ImageLock locker(image);
-        quint8* base = channel == -1   ? image.systemBytes()
-                       : channel == -2 ? image.musicBytes()
-                                       : image.outputBytes(channel);
+        const ImageLock lock(image);
+        quint8* base = channel == -1   ? image.systemBytes(lock)
+                       : channel == -2 ? image.musicBytes(lock)
+                                       : image.outputBytes(lock, channel);
         std::memcpy(base + offset, bytes.constData(), size_t(bytes.size()));
     }
 
     bool imageSettled() const
     {
-        ImageLock locker(image);
-        return std::memcmp(image.systemBytes(Copy::Working), image.systemBytes(Copy::Shadow), 48) == 0 &&
-               std::memcmp(image.groupBytes(0, Copy::Working) + layout::MusicBlockOffset,
-                           image.groupBytes(0, Copy::Shadow) + layout::MusicBlockOffset,
+        const ImageLock lock(image);
+        return std::memcmp(image.systemBytes(lock, Copy::Working), image.systemBytes(lock, Copy::Shadow),
+                           48) == 0 &&
+               std::memcmp(image.groupBytes(lock, 0, Copy::Working) + layout::MusicBlockOffset,
+                           image.groupBytes(lock, 0, Copy::Shadow) + layout::MusicBlockOffset,
                            layout::GroupSize - layout::MusicBlockOffset) == 0;
     }
 

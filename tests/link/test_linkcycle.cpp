@@ -80,12 +80,16 @@ private slots:
         QCOMPARE(link.state.versionText(), QStringLiteral("MPNV-DV2.00"));
 
         // The image now holds what the processor holds, and nothing is sent back.
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(link.image.systemBytes()), layout::SystemSize),
-                 link.sim().systemRecord());
-        for (int c = 0; c < 12; ++c)
+        {
+            const ImageLock lock(link.image);
             QCOMPARE(
-                QByteArray(reinterpret_cast<const char*>(link.image.outputBytes(c)), layout::OutputBlockSize),
-                link.sim().outputBlock(c));
+                QByteArray(reinterpret_cast<const char*>(link.image.systemBytes(lock)), layout::SystemSize),
+                link.sim().systemRecord());
+            for (int c = 0; c < 12; ++c)
+                QCOMPARE(QByteArray(reinterpret_cast<const char*>(link.image.outputBytes(lock, c)),
+                                    layout::OutputBlockSize),
+                         link.sim().outputBlock(c));
+        }
         QVERIFY(link.waitIdle());
         QCOMPARE(link.requestsBesidesStatus().size(), 27);
     }
@@ -156,7 +160,7 @@ private slots:
 
         {
             // All edits land between two polls.
-            ImageLock locker(link.image);
+            const ImageLock lock(link.image);
             for (const ByteEdit& e : edits)
                 link.setBytes(e.channel, e.offset, e.bytes);
             link.clearLog();
@@ -229,7 +233,7 @@ private slots:
         const int seen = link.requestCount();
         QVERIFY(QTest::qWaitFor([&] { return link.requestCount() >= seen + 2; }, 5000));
         {
-            ImageLock locker(link.image);
+            const ImageLock lock(link.image);
             link.setBytes(6, 250, u8s({0x20, 0x01}));
             link.clearLog();
         }

@@ -19,11 +19,12 @@ enum class Fault
 
 QByteArray imageBytes(const ParameterImage& image)
 {
-    ImageLock locker(image);
+    const ImageLock lock(image);
     QByteArray bytes;
     for (auto copy : {Copy::Working, Copy::Shadow}) {
-        bytes += QByteArray(reinterpret_cast<const char*>(image.systemBytes(copy)), layout::SystemSize);
-        bytes += QByteArray(reinterpret_cast<const char*>(image.groupBytes(0, copy)), layout::GroupSize);
+        bytes += QByteArray(reinterpret_cast<const char*>(image.systemBytes(lock, copy)), layout::SystemSize);
+        bytes +=
+            QByteArray(reinterpret_cast<const char*>(image.groupBytes(lock, 0, copy)), layout::GroupSize);
     }
     return bytes;
 }
@@ -110,7 +111,7 @@ private slots:
 
         QByteArray before;
         {
-            ImageLock locker(tool.image);
+            const ImageLock lock(tool.image);
             before = imageBytes(tool.image);
             SimFaults faults;
             const int n = tool.transport.processor().requestCount();
@@ -153,7 +154,7 @@ private slots:
         faults.garbageEvery = 1;
         tool.transport.processor().setFaults(faults);
         {
-            ImageLock locker(tool.image);
+            const ImageLock lock(tool.image);
             tool.image.output(2).setDelay(123);
         }
         QTRY_COMPARE(int(quint8(tool.transport.processor().outputBlock(2).at(252))), 123);

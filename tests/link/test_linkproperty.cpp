@@ -51,15 +51,16 @@ private slots:
         QVERIFY(link.waitIdle(60000));
         link.stopLink();
 
-        ImageLock locker(link.image);
+        const ImageLock lock(link.image);
         const auto working = [&](const quint8* p, int n) {
             return QByteArray(reinterpret_cast<const char*>(p), n);
         };
-        QCOMPARE(link.sim().systemRecord().left(48), working(link.image.systemBytes(), 48));
+        QCOMPARE(link.sim().systemRecord().left(48), working(link.image.systemBytes(lock), 48));
         const QByteArray group = link.sim().group(0);
-        QCOMPARE(group.left(layout::NameMaxBytes), working(link.image.groupBytes(0), layout::NameMaxBytes));
+        QCOMPARE(group.left(layout::NameMaxBytes),
+                 working(link.image.groupBytes(lock, 0), layout::NameMaxBytes));
         QCOMPARE(group.mid(layout::MusicBlockOffset),
-                 working(link.image.groupBytes(0) + layout::MusicBlockOffset,
+                 working(link.image.groupBytes(lock, 0) + layout::MusicBlockOffset,
                          layout::GroupSize - layout::MusicBlockOffset));
     }
 };

@@ -69,39 +69,41 @@ private slots:
 
         ParameterImage image;
         image.initialise();
+        const ImageLock lock(image);
         ReplyHandler handler(image);
         QByteArray block(layout::OutputBlockSize, '\0');
         for (int i = 0; i < block.size(); ++i)
             block[i] = char(i * 13 + 7);
-        const QByteArray untouched = bytes(image.groupBytes(0), layout::GroupSize);
+        const QByteArray untouched = bytes(image.groupBytes(lock, 0), layout::GroupSize);
 
         QCOMPARE(feed(handler, dataReply(group, 4, channel, dataId, block.size()), block), event);
         if (landsIn >= 0)
-            QCOMPARE(bytes(image.outputBytes(channel, Copy::Working, landsIn), layout::OutputBlockSize),
+            QCOMPARE(bytes(image.outputBytes(lock, channel, Copy::Working, landsIn), layout::OutputBlockSize),
                      block);
         if (landsIn != 0)
-            QCOMPARE(bytes(image.groupBytes(0), layout::GroupSize), untouched);
+            QCOMPARE(bytes(image.groupBytes(lock, 0), layout::GroupSize), untouched);
         // Received values are committed, so change detection never sends them back.
-        QCOMPARE(bytes(image.groupBytes(0, Copy::Shadow), layout::GroupSize),
-                 bytes(image.groupBytes(0), layout::GroupSize));
+        QCOMPARE(bytes(image.groupBytes(lock, 0, Copy::Shadow), layout::GroupSize),
+                 bytes(image.groupBytes(lock, 0), layout::GroupSize));
     }
 
     void systemItemsCommitAfter7_8_18()
     {
         ParameterImage image;
         image.initialise();
+        const ImageLock lock(image);
         ReplyHandler handler(image);
         const QByteArray part = QByteArray::fromHex("0102030405060708");
         QCOMPARE(feed(handler, dataReply(0, 9, 52, 0, 8), part), Event::None);
-        QCOMPARE(bytes(image.systemBytes() + 32, 8), part);
-        QCOMPARE(bytes(image.systemBytes(Copy::Shadow) + 32, 8), QByteArray(8, '\0'));
+        QCOMPARE(bytes(image.systemBytes(lock) + 32, 8), part);
+        QCOMPARE(bytes(image.systemBytes(lock, Copy::Shadow) + 32, 8), QByteArray(8, '\0'));
         QCOMPARE(feed(handler, dataReply(0, 9, 8, 0, 8), part), Event::None);
-        QCOMPARE(bytes(image.systemBytes(Copy::Shadow), 96), bytes(image.systemBytes(), 96));
+        QCOMPARE(bytes(image.systemBytes(lock, Copy::Shadow), 96), bytes(image.systemBytes(lock), 96));
 
         QByteArray info(48, 'S');
         QCOMPARE(feed(handler, dataReply(0, 9, 18, 0, 48), info), Event::SystemRead);
-        QCOMPARE(bytes(image.systemBytes() + 48, 48), info);
-        QCOMPARE(bytes(image.systemBytes(Copy::Shadow), 96), bytes(image.systemBytes(), 96));
+        QCOMPARE(bytes(image.systemBytes(lock) + 48, 48), info);
+        QCOMPARE(bytes(image.systemBytes(lock, Copy::Shadow), 96), bytes(image.systemBytes(lock), 96));
     }
 
     void groupNames_data()
@@ -124,10 +126,11 @@ private slots:
         QFETCH(QByteArray, field);
         ParameterImage image;
         image.initialise();
-        std::memset(image.groupBytes(group), 'x', 16);
+        const ImageLock lock(image);
+        std::memset(image.groupBytes(lock, group), 'x', 16);
         ReplyHandler handler(image);
         feed(handler, dataReply(group, 9, 0, 0, payload.size()), payload);
-        QCOMPARE(bytes(image.groupBytes(group), 15), field);
+        QCOMPARE(bytes(image.groupBytes(lock, group), 15), field);
     }
 
     void version_data()
@@ -172,13 +175,14 @@ private slots:
     {
         ParameterImage image;
         image.initialise();
+        const ImageLock lock(image);
         ReplyHandler handler(image);
         const QByteArray block(layout::MusicBlockSize, char(0x5A));
         feed(handler, dataReply(0, 3, 0, 0x77, block.size()), block);
-        QCOMPARE(bytes(image.musicBytes(), block.size()), block);
-        QVERIFY(bytes(image.musicBytes(Copy::Shadow), block.size()) != block);
+        QCOMPARE(bytes(image.musicBytes(lock), block.size()), block);
+        QVERIFY(bytes(image.musicBytes(lock, Copy::Shadow), block.size()) != block);
         feed(handler, dataReply(2, 3, 0, 0x77, block.size()), QByteArray(block.size(), char(0x11)));
-        QCOMPARE(bytes(image.musicBytes(Copy::Working, 2), block.size()),
+        QCOMPARE(bytes(image.musicBytes(lock, Copy::Working, 2), block.size()),
                  QByteArray(block.size(), char(0x11)));
     }
 };

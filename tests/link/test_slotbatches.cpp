@@ -147,7 +147,7 @@ private slots:
         ThreadSpy bar(link.comm, &DataCommunication::showProcessBar);
 
         {
-            ImageLock locker(link.image);
+            const ImageLock lock(link.image);
             start(link, batch);
             link.clearLog();
         }
@@ -176,9 +176,11 @@ private slots:
             QCOMPARE(allRead.count(), 1);
             QCOMPARE(fileDone.count(), 1);
             QCOMPARE(fileDone.at(0).at(0).toBool(), false);
+            const ImageLock lock(link.image);
             for (int g = 1; g <= 6; ++g)
                 QCOMPARE(QByteArray(
-                             reinterpret_cast<const char*>(link.image.outputBytes(7, Copy::Working, g)), 296),
+                             reinterpret_cast<const char*>(link.image.outputBytes(lock, 7, Copy::Working, g)),
+                             296),
                          link.sim().outputBlock(7, g));
         }
         if (batch == Batch::Load) {
@@ -195,10 +197,10 @@ private:
     // Known values for the parts of the processor's memory that the rows show.
     static void prime(LinkFixture& link)
     {
-        ImageLock locker(link.image);
+        const ImageLock lock(link.image);
         const QByteArray part5 = QByteArray::fromHex(MasterOn);
-        std::memcpy(link.image.systemBytes() + 8, part5.constData(), 8);
-        link.image.systemBytes()[sys::CurrentPreset] = 4;
+        std::memcpy(link.image.systemBytes(lock) + 8, part5.constData(), 8);
+        link.image.systemBytes(lock)[sys::CurrentPreset] = 4;
         link.image.setGroupName(0, QStringLiteral("Mine"));
         link.pending.nameSend = true;
         // Slot 2 of the processor holds a block the load must bring into the current program.
@@ -214,20 +216,22 @@ private:
     {
         ParameterImage& image = link.image;
         PendingOperations& pending = link.pending;
+        const ImageLock lock(image);
         switch (batch) {
         case Batch::Save:
             image.setGroupName(3, QStringLiteral("Mine"));
             for (int c = 0; c < 12; ++c)
-                std::memcpy(image.outputBytes(c, Copy::Working, 3), image.outputBytes(c, Copy::Shadow), 296);
-            image.outputBytes(5, Copy::Working, 3)[0] = 0x33;
-            image.systemBytes()[sys::CurrentPreset] = 3;
+                std::memcpy(image.outputBytes(lock, c, Copy::Working, 3),
+                            image.outputBytes(lock, c, Copy::Shadow), 296);
+            image.outputBytes(lock, 5, Copy::Working, 3)[0] = 0x33;
+            image.systemBytes(lock)[sys::CurrentPreset] = 3;
             link.state.setSelectedSlot(3);
             pending.presetTransferHold = true;
             pending.slotSave = true;
             break;
         case Batch::Load:
             image.setGroupName(0, QStringLiteral("Two"));
-            image.systemBytes()[sys::CurrentPreset] = 2;
+            image.systemBytes(lock)[sys::CurrentPreset] = 2;
             link.state.setSelectedSlot(2);
             pending.presetTransferHold = true;
             pending.slotLoad = true;
@@ -235,7 +239,7 @@ private:
         case Batch::DeleteCurrent:
         case Batch::DeleteOther: {
             const int slot = batch == Batch::DeleteCurrent ? 4 : 5;
-            std::memset(image.groupBytes(slot), 0, 16);
+            std::memset(image.groupBytes(lock, slot), 0, 16);
             pending.slotToDelete = slot;
             break;
         }
@@ -244,8 +248,9 @@ private:
             break;
         case Batch::SingleFile:
             for (int c = 0; c < 12; ++c)
-                image.outputBytes(c, Copy::Shadow)[250] = quint8(10 * c);
-            std::memcpy(image.groupBytes(0), image.groupBytes(0, Copy::Shadow), layout::GroupSize);
+                image.outputBytes(lock, c, Copy::Shadow)[250] = quint8(10 * c);
+            std::memcpy(image.groupBytes(lock, 0), image.groupBytes(lock, 0, Copy::Shadow),
+                        layout::GroupSize);
             pending.presetTransferHold = true;
             pending.singlePresetDownload = true;
             break;
@@ -256,12 +261,12 @@ private:
                                                           "0e11161700000000"
                                                           "0400000000000000"
                                                           "0001000000000000");
-            std::memcpy(image.systemBytes(Copy::Shadow), system.constData(), size_t(system.size()));
-            std::memcpy(image.systemBytes(), system.constData(), size_t(system.size()));
+            std::memcpy(image.systemBytes(lock, Copy::Shadow), system.constData(), size_t(system.size()));
+            std::memcpy(image.systemBytes(lock), system.constData(), size_t(system.size()));
             for (int g = 1; g <= 6; ++g) {
                 image.setGroupName(g, QStringLiteral("Slot%1").arg(g));
                 for (int c = 0; c < 12; ++c)
-                    image.outputBytes(c, Copy::Working, g)[0] = quint8(g * 16 + c);
+                    image.outputBytes(lock, c, Copy::Working, g)[0] = quint8(g * 16 + c);
             }
             pending.presetTransferHold = true;
             pending.wholeMachineDownload = true;
@@ -276,8 +281,9 @@ private:
     {
         const int group = frame[6];
         const int channel = frame[8];
-        const quint8* block = group == 0 ? link.image.outputBytes(channel, Copy::Shadow)
-                                         : link.image.outputBytes(channel, Copy::Working, group);
+        const ImageLock lock(link.image);
+        const quint8* block = group == 0 ? link.image.outputBytes(lock, channel, Copy::Shadow)
+                                         : link.image.outputBytes(lock, channel, Copy::Working, group);
         return QByteArray(reinterpret_cast<const char*>(block), 296);
     }
 };

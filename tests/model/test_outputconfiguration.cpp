@@ -45,7 +45,11 @@ private:
     void setRoles(const Roles& roles);
     // Fills output c with bytes that differ from every other output, so a copy shows.
     void mark(int c);
-    QByteArray block(int c) { return QByteArray(reinterpret_cast<const char*>(m_image.outputBytes(c)), 296); }
+    QByteArray block(int c)
+    {
+        const ImageLock lock(m_image);
+        return QByteArray(reinterpret_cast<const char*>(m_image.outputBytes(lock, c)), 296);
+    }
 
     ParameterImage m_image;
 };
@@ -58,7 +62,8 @@ void TestOutputConfiguration::setRoles(const Roles& roles)
 
 void TestOutputConfiguration::mark(int c)
 {
-    quint8* bytes = m_image.outputBytes(c);
+    const ImageLock lock(m_image);
+    quint8* bytes = m_image.outputBytes(lock, c);
     for (int i = 0; i < 296; ++i)
         bytes[i] = quint8(7 * c + i + 1);
 }

@@ -50,6 +50,7 @@ void TestParameterImage::defaultOutputBlock_data()
 
 void TestParameterImage::defaultOutputBlock()
 {
+    const ImageLock lock(m_image);
     QFETCH(int, channel);
     QFETCH(int, gain);
     QFETCH(QList<int>, highPass);
@@ -59,7 +60,7 @@ void TestParameterImage::defaultOutputBlock()
     const QList<int> centres = {20,   25,   32,   40,   50,   63,    80,    100,   125,  160,  200,
                                 250,  315,  400,  500,  630,  800,   1000,  1250,  1600, 2000, 2500,
                                 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
-    const quint8* raw = m_image.outputBytes(channel);
+    const quint8* raw = m_image.outputBytes(lock, channel);
     for (int b = 0; b < 31; ++b) {
         const quint8* r = raw + 8 * b;
         QCOMPARE(r[0] | r[1] << 8, centres[b]);
@@ -100,11 +101,12 @@ void TestParameterImage::defaultOutputBlock()
 
 void TestParameterImage::defaultSystemRecord()
 {
+    const ImageLock lock(m_image);
     const QByteArray head = QByteArray::fromHex("01ff3c3c00000002"
                                                 "1b00003700640100"
                                                 "0107020803090d10"
                                                 "0e11161700000000");
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_image.systemBytes()), 32).toHex(), head.toHex());
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_image.systemBytes(lock)), 32).toHex(), head.toHex());
     const SystemRecord s = m_image.system();
     QCOMPARE(s.currentPreset(), 0);
     QCOMPARE(s.u8(sys::BootSource), 1);
@@ -116,14 +118,15 @@ void TestParameterImage::defaultSystemRecord()
 
 void TestParameterImage::defaultMusicBlockAndHeaders()
 {
-    const QByteArray music = QByteArray(reinterpret_cast<const char*>(m_image.musicBytes()), 112);
+    const ImageLock lock(m_image);
+    const QByteArray music = QByteArray(reinterpret_cast<const char*>(m_image.musicBytes(lock)), 112);
     QCOMPARE(music.mid(0, 8).toHex(), QByteArray("1f00580234000000"));  // 31 Hz, 600, 52
     QCOMPARE(music.mid(72, 8).toHex(), QByteArray("803e580234000000")); // 16000 Hz
     QCOMPARE(music.mid(80, 32).toHex(), QByteArray("010090010000000014000000204e0000"
                                                    "0000000000000000"
                                                    "2020202020202000"));
 
-    const quint8* header = m_image.groupBytes(0);
+    const quint8* header = m_image.groupBytes(lock, 0);
     for (int at : {32, 88, 184, 248}) // first and last band-shaped records of both runs
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(header + at), 8).toHex(),
                  QByteArray("e803580200000000"));
@@ -132,7 +135,7 @@ void TestParameterImage::defaultMusicBlockAndHeaders()
     QCOMPARE(m_image.groupName(0), QString());
 
     for (int g = 1; g <= 6; ++g) {
-        const quint8* slot = m_image.groupBytes(g);
+        const quint8* slot = m_image.groupBytes(lock, g);
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(slot), 16).toHex(),
                  QByteArray("20202020202020202020202020202000"));
         QCOMPARE(int(slot[layout::OutputBlocksOffset]), 0); // nothing else until the slots are read
@@ -141,13 +144,23 @@ void TestParameterImage::defaultMusicBlockAndHeaders()
 
 void TestParameterImage::copiesAfterInitialise()
 {
-    QCOMPARE(memcmp(m_image.groupBytes(0), m_image.groupBytes(0, Copy::Shadow), layout::GroupSize), 0);
-    QCOMPARE(memcmp(m_image.groupBytes(0), m_image.groupBytes(0, Copy::Default), layout::GroupSize), 0);
-    QCOMPARE(memcmp(m_image.groupBytes(0), m_image.groupBytes(0, Copy::BandBypass), layout::GroupSize), 0);
-    QCOMPARE(memcmp(m_image.groupBytes(0), m_image.groupBytes(0, Copy::ChannelBypass), layout::GroupSize), 0);
-    QCOMPARE(memcmp(m_image.systemBytes(), m_image.systemBytes(Copy::Default), layout::SystemSize), 0);
+    const ImageLock lock(m_image);
+    QCOMPARE(
+        memcmp(m_image.groupBytes(lock, 0), m_image.groupBytes(lock, 0, Copy::Shadow), layout::GroupSize), 0);
+    QCOMPARE(
+        memcmp(m_image.groupBytes(lock, 0), m_image.groupBytes(lock, 0, Copy::Default), layout::GroupSize),
+        0);
+    QCOMPARE(
+        memcmp(m_image.groupBytes(lock, 0), m_image.groupBytes(lock, 0, Copy::BandBypass), layout::GroupSize),
+        0);
+    QCOMPARE(memcmp(m_image.groupBytes(lock, 0), m_image.groupBytes(lock, 0, Copy::ChannelBypass),
+                    layout::GroupSize),
+             0);
+    QCOMPARE(memcmp(m_image.systemBytes(lock), m_image.systemBytes(lock, Copy::Default), layout::SystemSize),
+             0);
     const QByteArray zero(layout::SystemSize, 0);
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_image.systemBytes(Copy::Shadow)), layout::SystemSize),
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_image.systemBytes(lock, Copy::Shadow)),
+                        layout::SystemSize),
              zero);
     for (int c = 0; c < 12; ++c)
         QCOMPARE(m_image.links().group(c), c);
@@ -175,12 +188,13 @@ void TestParameterImage::groupNames_data()
 
 void TestParameterImage::groupNames()
 {
+    const ImageLock lock(m_image);
     QFETCH(QString, name);
     QFETCH(bool, accepted);
     QFETCH(QByteArray, field);
 
     QVERIFY(m_image.setGroupName(3, QStringLiteral("ABCDEFGHIJKLM")));
-    quint8* header = m_image.groupBytes(3);
+    quint8* header = m_image.groupBytes(lock, 3);
     header[14] = 0x55; // the terminators are not the name's to touch
     header[15] = 0x66;
 
@@ -194,7 +208,8 @@ void TestParameterImage::groupNames()
 
 void TestParameterImage::groupNameReadsFieldAsSixteenBytes()
 {
-    quint8* header = m_image.groupBytes(2);
+    const ImageLock lock(m_image);
+    quint8* header = m_image.groupBytes(lock, 2);
     memset(header, 'x', 16); // no terminator anywhere in the field
     QCOMPARE(m_image.groupName(2), QString(15, QLatin1Char('x')));
 }
@@ -236,12 +251,13 @@ void TestParameterImage::commitCopiesWholeAreas()
 
 void TestParameterImage::fieldsAreLittleEndian()
 {
+    const ImageLock lock(m_image);
     const OutputBlock o = m_image.output(4);
     o.setLowPassFrequency(0x1234);
-    QCOMPARE(int(m_image.outputBytes(4)[260]), 0x34);
-    QCOMPARE(int(m_image.outputBytes(4)[261]), 0x12);
+    QCOMPARE(int(m_image.outputBytes(lock, 4)[260]), 0x34);
+    QCOMPARE(int(m_image.outputBytes(lock, 4)[261]), 0x12);
     o.setBand(30, 19999, 721, 295);
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_image.outputBytes(4) + 240), 8).toHex(),
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_image.outputBytes(lock, 4) + 240), 8).toHex(),
              QByteArray("1f4ed10227010000"));
 }
 

@@ -37,8 +37,8 @@ void TestAboutDlg::serialNumberRule()
     ParameterImage image;
     image.initialise();
     {
-        QMutexLocker locker(image.mutex());
-        quint8* bytes = image.systemBytes() + sys::SerialNumber;
+        const ImageLock lock(image);
+        quint8* bytes = image.systemBytes(lock) + sys::SerialNumber;
         std::memset(bytes, 0, sys::SerialNumberLength);
         std::memcpy(bytes, serial.constData(), size_t(serial.size()));
     }

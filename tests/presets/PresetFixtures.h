@@ -80,23 +80,26 @@ inline QByteArray readBytes(const QString& path)
 inline QByteArray snapshot(const vqd::ParameterImage& image)
 {
     using Copy = vqd::ParameterImage::Copy;
+    const vqd::ImageLock lock(image);
     QByteArray all;
-    all.append(reinterpret_cast<const char*>(image.systemBytes()), vqd::layout::SystemSize);
-    all.append(reinterpret_cast<const char*>(image.systemBytes(Copy::Shadow)), vqd::layout::SystemSize);
-    all.append(reinterpret_cast<const char*>(image.groupBytes(0, Copy::Shadow)), vqd::layout::GroupSize);
+    all.append(reinterpret_cast<const char*>(image.systemBytes(lock)), vqd::layout::SystemSize);
+    all.append(reinterpret_cast<const char*>(image.systemBytes(lock, Copy::Shadow)), vqd::layout::SystemSize);
+    all.append(reinterpret_cast<const char*>(image.groupBytes(lock, 0, Copy::Shadow)),
+               vqd::layout::GroupSize);
     for (int g = 0; g < vqd::layout::GroupCount; ++g)
-        all.append(reinterpret_cast<const char*>(image.groupBytes(g)), vqd::layout::GroupSize);
+        all.append(reinterpret_cast<const char*>(image.groupBytes(lock, g)), vqd::layout::GroupSize);
     return all;
 }
 
 // Gives every file-carried byte of the image a distinct, non-default value.
 inline void scribble(vqd::ParameterImage& image, int seed)
 {
-    quint8* s = image.systemBytes();
+    const vqd::ImageLock lock(image);
+    quint8* s = image.systemBytes(lock);
     for (int i = 0; i < 40; ++i)
         s[i] = quint8(seed + 3 * i);
     for (int g = 0; g < vqd::layout::GroupCount; ++g) {
-        quint8* group = image.groupBytes(g);
+        quint8* group = image.groupBytes(lock, g);
         for (int i = 0; i < 13; ++i)
             group[i] = quint8('a' + (seed + g + i) % 26);
         for (int i = vqd::layout::MusicBlockOffset; i < vqd::layout::GroupSize; ++i)

@@ -94,6 +94,7 @@ void TestFactoryPresets::tunings_data()
 
 void TestFactoryPresets::tunings()
 {
+    const ImageLock lock(m_image);
     QFETCH(int, type);
     QFETCH(QList<int>, roles);
     QFETCH(QString, name);
@@ -129,8 +130,9 @@ void TestFactoryPresets::tunings()
         QVERIFY(!o.inverted());
     }
     for (int g = 1; g < 7; ++g) {
-        QCOMPARE(area(m_image.groupBytes(g), 16), QByteArray(16, '\0'));
-        QCOMPARE(area(m_image.groupBytes(g) + 296, 3664), area(m_image.groupBytes(0) + 296, 3664));
+        QCOMPARE(area(m_image.groupBytes(lock, g), 16), QByteArray(16, '\0'));
+        QCOMPARE(area(m_image.groupBytes(lock, g) + 296, 3664),
+                 area(m_image.groupBytes(lock, 0) + 296, 3664));
     }
 }
 
@@ -140,8 +142,11 @@ void TestFactoryPresets::customIsTheInitialisedImage()
     fresh.initialise();
     ParameterImage custom;
     FactoryPresets::buildImage(PresetNames::CustomSystem, custom);
-    QCOMPARE(area(custom.systemBytes(), 96), area(fresh.systemBytes(), 96));
-    QCOMPARE(area(custom.groupBytes(0) + 16, 3960 - 16), area(fresh.groupBytes(0) + 16, 3960 - 16));
+    const ImageLock customLock(custom);
+    const ImageLock freshLock(fresh);
+    QCOMPARE(area(custom.systemBytes(customLock), 96), area(fresh.systemBytes(freshLock), 96));
+    QCOMPARE(area(custom.groupBytes(customLock, 0) + 16, 3960 - 16),
+             area(fresh.groupBytes(freshLock, 0) + 16, 3960 - 16));
 }
 
 void TestFactoryPresets::loadCopiesTheResourceAndSendsTheWholeMachine_data()

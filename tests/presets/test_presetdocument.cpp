@@ -127,6 +127,7 @@ void TestPresetDocument::scramblerIsItsOwnInverseAndRestartsEveryBlock()
 
 void TestPresetDocument::documentIsCompactSortedIntegers()
 {
+    const ImageLock sourceLock(m_source);
     const QByteArray text = PresetDocument(m_source).documentText(false);
     QCOMPARE(QJsonDocument::fromJson(text).toJson(QJsonDocument::Compact), text);
     QVERIFY(!text.contains('\n'));
@@ -150,7 +151,7 @@ void TestPresetDocument::documentIsCompactSortedIntegers()
     const QJsonArray outputs = group.value("output").toObject().value("output").toArray();
     QCOMPARE(outputs.size(), 12);
     QCOMPARE(outputs.at(11).toArray().size(), 296);
-    QCOMPARE(outputs.at(0).toArray().at(0).toInt(), int(m_source.outputBytes(0)[0]));
+    QCOMPARE(outputs.at(0).toArray().at(0).toInt(), int(m_source.outputBytes(sourceLock, 0)[0]));
     const QJsonObject single = QJsonDocument::fromJson(PresetDocument(m_source).documentText(true)).object();
     QCOMPARE(single.value("fileType").toString(), QString("single"));
     QVERIFY(!single.contains("system"));
@@ -166,6 +167,8 @@ void TestPresetDocument::roundTrip_data()
 
 void TestPresetDocument::roundTrip()
 {
+    const ImageLock lock(m_image);
+    const ImageLock sourceLock(m_source);
     QFETCH(bool, single);
     const QString first = path(single ? "a.jssh" : "a.jsah");
     const QString second = path(single ? "b.jssh" : "b.jsah");
@@ -174,28 +177,29 @@ void TestPresetDocument::roundTrip()
     QVERIFY(writer.write(first, single));
 
     scribble(m_image, 9);
-    const QByteArray untouchedSystem = area(m_image.systemBytes() + 40, 56);
-    const QByteArray untouchedHeader = area(m_image.groupBytes(0) + 16, 280);
-    const QByteArray slotsBefore = area(m_image.groupBytes(1), 6 * layout::GroupSize);
+    const QByteArray untouchedSystem = area(m_image.systemBytes(lock) + 40, 56);
+    const QByteArray untouchedHeader = area(m_image.groupBytes(lock, 0) + 16, 280);
+    const QByteArray slotsBefore = area(m_image.groupBytes(lock, 1), 6 * layout::GroupSize);
     PresetDocument reader(m_image, &m_sink);
     QVERIFY(reader.read(first, single));
     QVERIFY(m_sink.notices.isEmpty());
     QCOMPARE(reader.lastFileType(), single ? QString("single") : QString("complete"));
 
-    QCOMPARE(area(m_image.groupBytes(0), 16), area(m_source.groupBytes(0), 16));
-    QCOMPARE(area(m_image.groupBytes(0) + 296, 3960 - 296), area(m_source.groupBytes(0) + 296, 3960 - 296));
-    QCOMPARE(area(m_image.groupBytes(0) + 16, 280), untouchedHeader);
-    QCOMPARE(area(m_image.groupBytes(0, Copy::Shadow), 3960), area(m_image.groupBytes(0), 3960));
-    QCOMPARE(area(m_image.systemBytes() + 40, 56), untouchedSystem);
+    QCOMPARE(area(m_image.groupBytes(lock, 0), 16), area(m_source.groupBytes(sourceLock, 0), 16));
+    QCOMPARE(area(m_image.groupBytes(lock, 0) + 296, 3960 - 296),
+             area(m_source.groupBytes(sourceLock, 0) + 296, 3960 - 296));
+    QCOMPARE(area(m_image.groupBytes(lock, 0) + 16, 280), untouchedHeader);
+    QCOMPARE(area(m_image.groupBytes(lock, 0, Copy::Shadow), 3960), area(m_image.groupBytes(lock, 0), 3960));
+    QCOMPARE(area(m_image.systemBytes(lock) + 40, 56), untouchedSystem);
     if (single) {
-        QCOMPARE(area(m_image.groupBytes(1), 6 * layout::GroupSize), slotsBefore);
+        QCOMPARE(area(m_image.groupBytes(lock, 1), 6 * layout::GroupSize), slotsBefore);
     } else {
-        QCOMPARE(area(m_image.systemBytes(), 40), area(m_source.systemBytes(), 40));
-        QCOMPARE(area(m_image.systemBytes(Copy::Shadow), 96), area(m_image.systemBytes(), 96));
+        QCOMPARE(area(m_image.systemBytes(lock), 40), area(m_source.systemBytes(sourceLock), 40));
+        QCOMPARE(area(m_image.systemBytes(lock, Copy::Shadow), 96), area(m_image.systemBytes(lock), 96));
         for (int g = 1; g < 7; ++g) {
-            QCOMPARE(area(m_image.groupBytes(g), 16), area(m_source.groupBytes(g), 16));
-            QCOMPARE(area(m_image.groupBytes(g) + 296, 3960 - 296),
-                     area(m_source.groupBytes(g) + 296, 3960 - 296));
+            QCOMPARE(area(m_image.groupBytes(lock, g), 16), area(m_source.groupBytes(sourceLock, g), 16));
+            QCOMPARE(area(m_image.groupBytes(lock, g) + 296, 3960 - 296),
+                     area(m_source.groupBytes(sourceLock, g) + 296, 3960 - 296));
         }
     }
 
@@ -379,15 +383,19 @@ void TestPresetDocument::plainJsonFailsSilently()
 
 void TestPresetDocument::textAfterLineFeedIsIgnored()
 {
+    const ImageLock lock(m_image);
+    const ImageLock sourceLock(m_source);
     const QByteArray text = QJsonDocument(documentOf(m_source, true)).toJson(QJsonDocument::Compact);
     QVERIFY(writeBytes(path("lf.jssh"), scrambler::apply(text + "\n{trailing garbage")));
     PresetDocument document(m_image, &m_sink);
     QVERIFY(document.read(path("lf.jssh"), true));
-    QCOMPARE(area(m_image.outputBytes(5), 296), area(m_source.outputBytes(5), 296));
+    QCOMPARE(area(m_image.outputBytes(lock, 5), 296), area(m_source.outputBytes(sourceLock, 5), 296));
 }
 
 void TestPresetDocument::wholeMachineFileWithThreeGroups()
 {
+    const ImageLock lock(m_image);
+    const ImageLock sourceLock(m_source);
     QJsonObject root = documentOf(m_source, false);
     QJsonArray data = root.value("data").toArray();
     while (data.size() > 3)
@@ -398,19 +406,22 @@ void TestPresetDocument::wholeMachineFileWithThreeGroups()
     scribble(m_image, 4);
     QByteArray kept;
     for (int g = 3; g < 7; ++g)
-        kept += area(m_image.groupBytes(g), layout::GroupSize);
+        kept += area(m_image.groupBytes(lock, g), layout::GroupSize);
     PresetDocument document(m_image, &m_sink);
     QVERIFY(document.read(path("three.jsah"), false));
     for (int g = 0; g < 3; ++g)
-        QCOMPARE(area(m_image.groupBytes(g) + 296, 3664), area(m_source.groupBytes(g) + 296, 3664));
+        QCOMPARE(area(m_image.groupBytes(lock, g) + 296, 3664),
+                 area(m_source.groupBytes(sourceLock, g) + 296, 3664));
     QByteArray after;
     for (int g = 3; g < 7; ++g)
-        after += area(m_image.groupBytes(g), layout::GroupSize);
+        after += area(m_image.groupBytes(lock, g), layout::GroupSize);
     QCOMPARE(after, kept);
 }
 
 void TestPresetDocument::oversizedArraysAndNonNumbers()
 {
+    const ImageLock lock(m_image);
+    const ImageLock sourceLock(m_source);
     QJsonObject root = documentOf(m_source, false);
     const auto filled = [](int n, int value) {
         QJsonArray a;
@@ -437,25 +448,25 @@ void TestPresetDocument::oversizedArraysAndNonNumbers()
     QVERIFY(writeScrambled(path("big.jsah"), root));
 
     scribble(m_image, 2);
-    const QByteArray output3Tail = area(m_image.outputBytes(3) + 10, 286);
-    const QByteArray header = area(m_image.groupBytes(0) + 16, 280);
-    const QByteArray systemTail = area(m_image.systemBytes() + 40, 56);
+    const QByteArray output3Tail = area(m_image.outputBytes(lock, 3) + 10, 286);
+    const QByteArray header = area(m_image.groupBytes(lock, 0) + 16, 280);
+    const QByteArray systemTail = area(m_image.systemBytes(lock) + 40, 56);
     PresetDocument document(m_image, &m_sink);
     QVERIFY(document.read(path("big.jsah"), false));
     QVERIFY(m_sink.notices.isEmpty());
 
-    const quint8* g0 = m_image.groupBytes(0);
+    const quint8* g0 = m_image.groupBytes(lock, 0);
     QCOMPARE(area(g0, 16), QByteArray::fromHex("00000001ff002c000041414141414141"));
     QCOMPARE(area(g0 + 16, 280), header);
-    QCOMPARE(area(m_image.musicBytes(), 112), QByteArray(112, 9));
-    QCOMPARE(area(m_image.outputBytes(0), 296), QByteArray(296, 7));
-    QCOMPARE(area(m_image.outputBytes(1), 296), area(m_source.outputBytes(1), 296));
-    QCOMPARE(area(m_image.outputBytes(3), 10), QByteArray(10, 8));
-    QCOMPARE(area(m_image.outputBytes(3) + 10, 286), output3Tail);
+    QCOMPARE(area(m_image.musicBytes(lock), 112), QByteArray(112, 9));
+    QCOMPARE(area(m_image.outputBytes(lock, 0), 296), QByteArray(296, 7));
+    QCOMPARE(area(m_image.outputBytes(lock, 1), 296), area(m_source.outputBytes(sourceLock, 1), 296));
+    QCOMPARE(area(m_image.outputBytes(lock, 3), 10), QByteArray(10, 8));
+    QCOMPARE(area(m_image.outputBytes(lock, 3) + 10, 286), output3Tail);
     // Only system bytes 0..39 come from a file, however long its array.
-    QCOMPARE(area(m_image.systemBytes(), 40), QByteArray(40, 5));
-    QCOMPARE(area(m_image.systemBytes() + 40, 56), systemTail);
-    QCOMPARE(area(m_image.systemBytes(Copy::Shadow), 96), area(m_image.systemBytes(), 96));
+    QCOMPARE(area(m_image.systemBytes(lock), 40), QByteArray(40, 5));
+    QCOMPARE(area(m_image.systemBytes(lock) + 40, 56), systemTail);
+    QCOMPARE(area(m_image.systemBytes(lock, Copy::Shadow), 96), area(m_image.systemBytes(lock), 96));
 }
 
 void TestPresetDocument::recordsCarryForward()

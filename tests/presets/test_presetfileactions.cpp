@@ -119,6 +119,7 @@ void TestPresetFileActions::currentNameFromFileName_data()
 
 void TestPresetFileActions::currentNameFromFileName()
 {
+    const ImageLock lock(m_image);
     QFETCH(QString, file);
     QFETCH(bool, connected);
     QFETCH(QString, name);
@@ -137,7 +138,7 @@ void TestPresetFileActions::currentNameFromFileName()
     QSignalSpy renamed(m_actions.get(), &PresetFileActions::updateEffName);
     QVERIFY(m_actions->openSinglePreset(m_dir.filePath("named/") + file));
     QCOMPARE(m_image.groupName(0), name);
-    QCOMPARE(m_image.groupBytes(0)[13], quint8(0));
+    QCOMPARE(m_image.groupBytes(lock, 0)[13], quint8(0));
     QVERIFY(QTextCodec::codecForName("GBK")->fromUnicode(m_image.groupName(0)).size() <= 13);
     QCOMPARE(renamed.count(), connected ? 1 : 0);
     QCOMPARE(bool(m_pending.nameSend), connected);
@@ -159,6 +160,8 @@ void TestPresetFileActions::openSinglePreset_data()
 
 void TestPresetFileActions::openSinglePreset()
 {
+    const ImageLock lock(m_image);
+    const ImageLock sourceLock(m_source);
     QFETCH(bool, connected);
     QFETCH(QString, file);
     QFETCH(bool, ok);
@@ -172,8 +175,8 @@ void TestPresetFileActions::openSinglePreset()
     QCOMPARE(m_host.refreshes, ok ? QList<bool>{false} : QList<bool>());
     QVERIFY(m_host.holdOffs.isEmpty());
     if (ok)
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_image.outputBytes(7)), 296),
-                 QByteArray(reinterpret_cast<const char*>(m_source.outputBytes(7)), 296));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(m_image.outputBytes(lock, 7)), 296),
+                 QByteArray(reinterpret_cast<const char*>(m_source.outputBytes(sourceLock, 7)), 296));
 }
 
 void TestPresetFileActions::openWholeMachineFile_data()

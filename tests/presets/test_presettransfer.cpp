@@ -125,6 +125,7 @@ void TestPresetTransfer::pushThenPullGivesBackTheMachine()
 {
     ParameterImage tuned;
     tuned.initialise();
+    const ImageLock lock(tuned);
     tuned.output(2).setBandGain(11, 580);
     tuned.output(0).setDelay(60);
     tuned.output(7).setHighPassFrequency(80);
@@ -134,12 +135,12 @@ void TestPresetTransfer::pushThenPullGivesBackTheMachine()
     // The processor keeps 13 name bytes: names that fit come back as they went.
     for (int g = 1; g < 7; ++g) {
         tuned.setGroupName(g, QString("Slot %1").arg(g));
-        tuned.groupBytes(g)[14] = 0; // and byte 14 comes back cleared
+        tuned.groupBytes(lock, g)[14] = 0; // and byte 14 comes back cleared
     }
     tuned.setGroupName(2, "Jazz");
     tuned.output(5, ParameterImage::Copy::Working, 2).setMixerLevel(3, 40);
     for (int g = 1; g < 7; ++g)
-        std::memcpy(tuned.groupBytes(g) + 296, tuned.groupBytes(0) + 296, 3960 - 296);
+        std::memcpy(tuned.groupBytes(lock, g) + 296, tuned.groupBytes(lock, 0) + 296, 3960 - 296);
     QVERIFY(PresetDocument(tuned).write(path("tuned.jsah"), false));
 
     newFrames();
@@ -158,7 +159,7 @@ void TestPresetTransfer::pushThenPullGivesBackTheMachine()
     };
     const auto name = std::find_if(writes.begin(), writes.end(), isProgramName);
     QVERIFY(name != writes.end());
-    QCOMPARE(name->payload, area(tuned.groupBytes(0), 15) + QByteArray(1, '\0'));
+    QCOMPARE(name->payload, area(tuned.groupBytes(lock, 0), 15) + QByteArray(1, '\0'));
     writes.erase(name);
     QCOMPARE(writes.size(), 98);
     const auto isSystem = [](const Frame& f, int id) {
@@ -172,20 +173,20 @@ void TestPresetTransfer::pushThenPullGivesBackTheMachine()
         QVERIFY2(isSystem(writes[1 + i], parts[i]), qPrintable(QString::number(i)));
     for (int i = 0; i < 6; ++i) {
         if (parts[i] != sysid::Master) // goes with the master switched off
-            QCOMPARE(writes[1 + i].payload, area(tuned.systemBytes() + 8 * i, 8));
+            QCOMPARE(writes[1 + i].payload, area(tuned.systemBytes(lock) + 8 * i, 8));
     }
     int at = 7;
     for (int g = 0; g < 7; ++g) {
         if (g > 0) {
             const Frame& n = writes[at++];
             QVERIFY(n.cls == SystemClass && n.id == sysid::GroupName && n.group == g);
-            QCOMPARE(n.payload, area(tuned.groupBytes(g), 15) + QByteArray(1, '\0'));
+            QCOMPARE(n.payload, area(tuned.groupBytes(lock, g), 15) + QByteArray(1, '\0'));
         }
         for (int c = 0; c < 12; ++c) {
             const Frame& b = writes[at++];
             QVERIFY2(b.cls == OutputClass && b.group == g && b.id == c && b.dataId == 0,
                      qPrintable(QString("group %1 channel %2").arg(g).arg(c)));
-            QCOMPARE(b.payload, area(tuned.outputBytes(c, ParameterImage::Copy::Working, g), 296));
+            QCOMPARE(b.payload, area(tuned.outputBytes(lock, c, ParameterImage::Copy::Working, g), 296));
         }
     }
     QCOMPARE(at, 97);
@@ -216,6 +217,7 @@ void TestPresetTransfer::pushSinglePreset()
 {
     ParameterImage tuned;
     tuned.initialise();
+    const ImageLock lock(tuned);
     tuned.output(4).setBandGain(3, 650);
     tuned.setGroupName(0, "Live");
     QVERIFY(PresetDocument(tuned).write(path("Rock Hall.jssh"), true));
@@ -235,7 +237,7 @@ void TestPresetTransfer::pushSinglePreset()
             writes.last().payload.at(MasterOnInItem) == 1);
     for (int c = 0; c < 12; ++c)
         QVERIFY(writes[1 + c].cls == OutputClass && writes[1 + c].group == 0 && writes[1 + c].id == c &&
-                writes[1 + c].payload == area(tuned.outputBytes(c), 296));
+                writes[1 + c].payload == area(tuned.outputBytes(lock, c), 296));
 
     const Run pull = tool({"pull", path("after-single.jsah")});
     QCOMPARE(pull.code, 0);

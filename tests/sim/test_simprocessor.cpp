@@ -59,11 +59,13 @@ void TestSimProcessor::startsFromTheFactoryImage()
 {
     ParameterImage image;
     image.initialise();
+    const ImageLock lock(image);
     SimProcessor p(QStringLiteral("bench"));
     const QByteArray system = p.systemRecord();
     QCOMPARE(system.left(sys::DeviceInfo),
-             QByteArray(reinterpret_cast<const char*>(image.systemBytes()), sys::DeviceInfo));
-    QCOMPARE(p.group(0), QByteArray(reinterpret_cast<const char*>(image.groupBytes(0)), layout::GroupSize));
+             QByteArray(reinterpret_cast<const char*>(image.systemBytes(lock)), sys::DeviceInfo));
+    QCOMPARE(p.group(0),
+             QByteArray(reinterpret_cast<const char*>(image.groupBytes(lock, 0)), layout::GroupSize));
     QVERIFY(p.serialNumber().startsWith(QLatin1String("VQD-R260-")));
     QCOMPARE(system.mid(sys::SerialNumber, p.serialNumber().size()), p.serialNumber().toLatin1());
     for (int g = 1; g <= layout::SlotCount; ++g) {
