@@ -1,6 +1,7 @@
 // Response computation of one output channel, as the EQ curve view drives it:
 // a full recompute when the page or the channel changes, and one drag step
 // (the dragged band, the total and the path) for every pointer move.
+#include "BusyChannel.h"
 #include "EQFilter.h"
 #include "ParameterImage.h"
 
@@ -9,25 +10,6 @@
 using namespace vqd;
 
 namespace {
-// The worst case: no flat band (a flat band costs nothing) and both crossover
-// filters with four sections.
-void prepareBusyChannel(ParameterImage& image)
-{
-    image.initialise();
-    const OutputBlock block = image.output(0);
-    for (int b = 0; b < out::BandCount; ++b)
-        block.setBand(b, block.bandFrequency(b), 480 + (b * 53) % 241 + (b % 7 == 0 ? 1 : 0), (b * 29) % 296);
-    for (int b = 0; b < out::BandCount; ++b)
-        if (block.bandGain(b) == 600)
-            block.setBandGain(b, 605);
-    block.setHighPassFrequency(80);
-    block.setHighPassType(2);
-    block.setHighPassSlope(7);
-    block.setLowPassFrequency(8000);
-    block.setLowPassType(1);
-    block.setLowPassSlope(4);
-}
-
 void BM_FullRecompute(benchmark::State& state)
 {
     ParameterImage image;

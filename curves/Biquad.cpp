@@ -38,13 +38,20 @@ void cascadeResponseDb(const Biquad* sections, int count, double* db)
         return;
     }
     // The sum over the sections of 20 log10 |H| is taken as 10 log10 of the
-    // product of the squared magnitudes: one logarithm per point, not one per section.
-    for (int i = 0; i < FrequencyGrid::Size; ++i) {
-        double ratio = squaredMagnitude(sections[0], cosines[i], sines[i]);
-        for (int k = 1; k < count; ++k)
-            ratio *= squaredMagnitude(sections[k], cosines[i], sines[i]);
-        db[i] = DbPerNeper * std::log(ratio);
+    // product of the squared magnitudes: one logarithm per point, not one per
+    // section. Sections outside, points inside: no point depends on another, so
+    // the compiler runs the points on vector registers; the product is formed
+    // in the same order as point by point, so the values are the same.
+    double ratio[FrequencyGrid::Size];
+    for (int i = 0; i < FrequencyGrid::Size; ++i)
+        ratio[i] = squaredMagnitude(sections[0], cosines[i], sines[i]);
+    for (int k = 1; k < count; ++k) {
+        const Biquad q = sections[k];
+        for (int i = 0; i < FrequencyGrid::Size; ++i)
+            ratio[i] *= squaredMagnitude(q, cosines[i], sines[i]);
     }
+    for (int i = 0; i < FrequencyGrid::Size; ++i)
+        db[i] = DbPerNeper * std::log(ratio[i]);
 }
 
 } // namespace vqd
