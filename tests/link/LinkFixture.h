@@ -48,6 +48,16 @@ inline LinkTimings shortTimings()
     return timings;
 }
 
+// The product's limits with a 1 ms pause between cycles: the simulated
+// processor needs no pause, and tests of batches and edit sequences would
+// otherwise spend most of their time in it.
+inline LinkTimings quickCycles()
+{
+    LinkTimings timings;
+    timings.cyclePauseMs = 1;
+    return timings;
+}
+
 inline bool isStatusRead(const QByteArray& frame)
 {
     return frame.size() > 9 && quint8(frame[4]) == frame::Read && frame[7] == 9 && frame[8] == 3;
@@ -90,7 +100,7 @@ public:
     RequestQueue queue;
     DataCommunication* comm = nullptr;
     // Given to the thread that connectLink() starts.
-    LinkTimings timings;
+    LinkTimings timings = quickCycles();
 
     LinkFixture()
     {

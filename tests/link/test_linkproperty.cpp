@@ -16,10 +16,6 @@ private slots:
     void processorEndsEqualToWorkingCopy()
     {
         LinkFixture link;
-        // Thousands of records go out one cycle each; the simulated processor needs no pause between them.
-        LinkTimings timings;
-        timings.cyclePauseMs = 1;
-        link.timings = timings;
         QVERIFY(link.connectLink());
         QRandomGenerator random(20261215);
 
