@@ -57,6 +57,12 @@ bool LoopbackTransport::isPluggedIn() const
     return m_pluggedIn;
 }
 
+int LoopbackTransport::waitingReads() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_waitingReads;
+}
+
 QStringList LoopbackTransport::enumerate()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -147,7 +153,9 @@ IoResult LoopbackTransport::readReport(frame::Report& report, int waitMs)
             Clock::time_point until = deadline;
             if (!m_input.empty() && m_input.front().due < until)
                 until = m_input.front().due;
+            ++m_waitingReads;
             m_wake.wait_until(lock, until);
+            --m_waitingReads;
         }
     }
     if (lost)

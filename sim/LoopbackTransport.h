@@ -33,6 +33,8 @@ public:
     // Connected again (also after the unplug fault); arrived(path) is emitted.
     void plugIn();
     bool isPluggedIn() const;
+    // Reads waiting for input now: a test closes or unplugs once a read waits.
+    int waitingReads() const;
 
     QStringList enumerate() override;
     bool open(const QString& path) override;
@@ -61,6 +63,7 @@ private:
     std::deque<Pending> m_input;
     bool m_open = false;
     bool m_pluggedIn = true;
+    int m_waitingReads = 0;
 };
 
 } // namespace vqd

@@ -153,6 +153,12 @@ IoResult SimTransport::writeReport(const frame::Report& report, int)
     return sent == ssize_t(report.size()) ? IoResult::Done : IoResult::LinkLost;
 }
 
+int SimTransport::callsInProgress() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_users;
+}
+
 IoResult SimTransport::readReport(frame::Report& report, int waitMs)
 {
     const int fd = acquire();

@@ -41,6 +41,9 @@ public:
     IoResult readReport(frame::Report& report, int waitMs = 5000) override;
     void close() override;
 
+    // Reads and writes under way: a test closes once a read has begun.
+    int callsInProgress() const;
+
 private:
     void rescan();
     // Borrows the descriptor for one read or write; -1 when closed or closing.

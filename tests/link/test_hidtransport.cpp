@@ -126,6 +126,8 @@ public:
     void setDescriptorFails(bool fails) { m_descriptorFails = fails; }
     // Writes complete only after this long.
     void setWriteDelay(int ms) { m_writeDelayMs = ms; }
+    // Writes that reached the device, completed or held back by the delay.
+    int writesReceived() const { return m_writesReceived; }
 
     // The pty is a byte stream: each reply goes in as one whole 64-byte report.
     void reply(const QByteArray& payload)
@@ -181,6 +183,7 @@ private:
     {
         UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
         const QByteArray bytes(reinterpret_cast<const char*>(arg->data), arg->data_len);
+        ++self->m_writesReceived;
         if (self->m_unplugged) {
             umockdev_ioctl_client_complete(client, -1, ENODEV);
             return TRUE;
@@ -225,6 +228,7 @@ private:
     std::atomic<bool> m_unplugged{false};
     std::atomic<bool> m_descriptorFails{false};
     std::atomic<int> m_writeDelayMs{0};
+    std::atomic<int> m_writesReceived{0};
     mutable std::mutex m_mutex;
     QList<QByteArray> m_written;
 };
@@ -407,14 +411,12 @@ void TestHidTransport::closeEndsAStuckWrite()
     QVERIFY(transport.open(device.path()));
 
     device.setWriteDelay(1000);
-    std::atomic<bool> started{false};
     auto writing = std::async(std::launch::async, [&] {
-        started = true;
         const IoResult result = transport.writeReport(frame::Report{}, 20);
         return qMakePair(result, device.written().size());
     });
-    QTRY_VERIFY(started);
-    QTest::qWait(100);
+    // The device holds the write back.
+    QTRY_COMPARE(device.writesReceived(), 1);
     transport.close();
     QVERIFY(!transport.isOpen());
     // Neither close nor the caller waited for the device to take the report.

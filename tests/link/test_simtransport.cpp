@@ -1,4 +1,5 @@
 #include "../sim/SimExchange.h"
+#include "EventWait.h"
 #include "SimServer.h"
 #include "SimTransport.h"
 
@@ -166,7 +167,7 @@ void TestSimTransport::closeWakesABlockedRead()
         frame::Report in{};
         return t.readReport(in, 5000);
     });
-    QTest::qWait(50);
+    QVERIFY(waitUntil([&t] { return t.callsInProgress() == 1; }));
     t.close();
     // Without the wake-up the read would run into its 5 s limit and report a time-out.
     QCOMPARE(reader.get(), IoResult::LinkLost);
@@ -184,7 +185,7 @@ void TestSimTransport::stoppedSimulatorLosesTheLink()
         frame::Report in{};
         return t.readReport(in, 5000);
     });
-    QTest::qWait(50);
+    QVERIFY(waitUntil([&t] { return t.callsInProgress() == 1; }));
     sim->server.stop();
     QCOMPARE(reader.get(), IoResult::LinkLost);
     QVERIFY(t.isOpen()); // until the link logic closes it

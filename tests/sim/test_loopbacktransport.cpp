@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "LoopbackTransport.h"
 #include "SimExchange.h"
 
@@ -70,7 +71,7 @@ void TestLoopbackTransport::closeWakesABlockedRead()
         frame::Report in{};
         return t.readReport(in, 5000);
     });
-    QTest::qWait(50);
+    QVERIFY(waitUntil([&t] { return t.waitingReads() == 1; }));
     t.close();
     // Without the wake-up the read would run into its 5 s limit and report a time-out.
     QCOMPARE(reader.get(), IoResult::LinkLost);
@@ -134,7 +135,7 @@ void TestLoopbackTransport::unplugWakesABlockedRead()
         frame::Report in{};
         return t.readReport(in, 5000);
     });
-    QTest::qWait(50);
+    QVERIFY(waitUntil([&t] { return t.waitingReads() == 1; }));
     t.unplug();
     QCOMPARE(reader.get(), IoResult::LinkLost);
     QCOMPARE(removed.count(), 1);
