@@ -1,0 +1,339 @@
+#include "CCFStatic.h"
+
+#include "CardinalSpline.h"
+#include "Circlewidget.h"
+#include "CurveColours.h"
+#include "ParameterImage.h"
+#include "PixelSnap.h"
+#include "ScaleFactor.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vqd {
+
+namespace {
+constexpr int Bands = EQFilter::BandCount;
+constexpr int HighPass = EQFilter::HighPassRow;
+constexpr int LowPass = EQFilter::LowPassRow;
+
+QString caption(int row)
+{
+    if (row == HighPass)
+        return QStringLiteral("H");
+    if (row == LowPass)
+        return QStringLiteral("L");
+    return QString::number(row + 1);
+}
+} // namespace
+
+CCFStatic::CCFStatic(ParameterImage& image, QWidget* parent)
+    : QLabel(parent), m_image(image), m_filter(image), m_otherChannels(image), m_ring(new Circlewidget(this))
+{
+    setMouseTracking(true); // hovering shows a handle
+    m_font.setFamily(QStringLiteral("Arial"));
+    m_ring->hide();
+    m_ring->setFrequencyFixed(m_filter.frequencyFixed());
+}
+
+void CCFStatic::setChannelGeometry(int left, int top, int right, int bottom, int channel)
+{
+    if (channel < 0 || channel >= layout::OutputCount)
+        return;
+    m_view = QRect(left, top, right - left, bottom - top);
+    m_channel = channel;
+    const double s = ScaleFactor::value();
+    m_filter.setScaleFactor(s);
+    m_otherChannels.setScaleFactor(s);
+    m_font.setPixelSize(std::max(1, int(std::lround(12 * s))));
+    m_filter.setPlotArea(int(40 * s), int(10 * s), int(m_view.width() - 15 * s),
+                         int(m_view.height() - 30 * s), channel);
+    curveChanged();
+    placeRing(s);
+    update();
+}
+
+void CCFStatic::setChannel(int channel)
+{
+    setChannelGeometry(m_view.left(), m_view.top(), m_view.left() + m_view.width(),
+                       m_view.top() + m_view.height(), channel);
+}
+
+void CCFStatic::selectRow(int row)
+{
+    m_selectedRow = row;
+    m_shownRow = row;
+    setChannel(m_channel);
+}
+
+void CCFStatic::reloadRow(int row)
+{
+    m_selectedRow = row;
+    m_shownRow = row;
+    m_filter.reload();
+    curveChanged();
+    placeRing(m_filter.scaleFactor());
+    update();
+}
+
+void CCFStatic::setFrequencyFixed(bool fixed, bool restore)
+{
+    m_filter.setFrequencyFixed(fixed, restore);
+    m_ring->setFrequencyFixed(fixed);
+    selectRow(m_shownRow);
+}
+
+void CCFStatic::restoreDefaultEq()
+{
+    m_filter.restoreDefaultEq();
+    selectRow(m_shownRow);
+}
+
+void CCFStatic::bypassAll(bool on)
+{
+    m_filter.bypassAll(on);
+    selectRow(m_shownRow);
+}
+
+void CCFStatic::setChannelLineShown(int channel, bool shown)
+{
+    if (channel < 0 || channel >= layout::OutputCount)
+        return;
+    m_linesShown[size_t(channel)] = shown;
+    update();
+}
+
+void CCFStatic::setLocked(bool locked)
+{
+    m_locked = locked;
+    if (locked)
+        m_selectedRow = NoRow; // a drag under way ends with the lock
+    placeRing(m_filter.scaleFactor());
+    update();
+}
+
+void CCFStatic::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    setChannelGeometry(0, 0, width(), height(), m_channel);
+}
+
+CCFStatic::Hit CCFStatic::hitTest(const QPointF& pos) const
+{
+    // Every band's bandwidth handles are hit-tested, also where only the shown
+    // band's are drawn; the crossover handles lie over the bands.
+    Hit hit;
+    for (int b = 0; b < Bands && hit.row == NoRow; ++b) {
+        if (m_filter.bandwidthHandleRect(b, EQFilter::Side::Left).contains(pos))
+            hit = {b, Part::LeftWidth};
+        else if (m_filter.bandwidthHandleRect(b, EQFilter::Side::Right).contains(pos))
+            hit = {b, Part::RightWidth};
+        else if (m_filter.handleRect(b).contains(pos))
+            hit = {b, Part::Handle};
+    }
+    for (int row : {HighPass, LowPass})
+        if (m_filter.handleRect(row).contains(pos))
+            hit = {row, Part::Handle};
+    return hit;
+}
+
+void CCFStatic::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_locked)
+        return;
+    if (event->buttons() & Qt::LeftButton) {
+        if (m_selectedRow != NoRow && drag(event->localPos())) {
+            emit eqChanged(m_selectedRow, false);
+            update();
+        }
+        return;
+    }
+    if (event->buttons() != Qt::NoButton)
+        return;
+    const Hit hit = hitTest(event->localPos());
+    if (hit.row != NoRow) {
+        m_hoveredRow = hit.row;
+        m_shownRow = hit.row;
+        setCursor(hit.part == Part::Handle ? Qt::ArrowCursor : Qt::SizeHorCursor);
+        placeRing(m_filter.scaleFactor());
+    }
+    update();
+}
+
+void CCFStatic::mousePressEvent(QMouseEvent* event)
+{
+    if (m_locked || event->button() != Qt::LeftButton || m_hoveredRow == NoRow)
+        return;
+    const Hit hit = hitTest(event->localPos());
+    if (hit.row == NoRow)
+        return;
+    m_dragPart = hit.part;
+    m_hoveredRow = hit.row;
+    m_shownRow = hit.row;
+    m_selectedRow = hit.row;
+    placeRing(m_filter.scaleFactor());
+    emit eqChanged(m_selectedRow, false);
+    update();
+}
+
+void CCFStatic::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The shown row and its label stay after the drag.
+    if (event->button() == Qt::LeftButton)
+        m_selectedRow = NoRow;
+}
+
+void CCFStatic::wheelEvent(QWheelEvent* event)
+{
+    event->ignore(); // the page's wheel handling is not the curve's
+}
+
+bool CCFStatic::drag(const QPointF& pos)
+{
+    const int row = m_selectedRow;
+    bool changed = false;
+    if (row == HighPass) {
+        changed = m_filter.dragCrossover(pos.x(), m_image.output(m_channel).lowPassFrequency(), row);
+    } else if (row == LowPass) {
+        changed = m_filter.dragCrossover(pos.x(), m_image.output(m_channel).highPassFrequency(), row);
+    } else if (m_dragPart != Part::Handle) {
+        const auto side = m_dragPart == Part::LeftWidth ? EQFilter::Side::Left : EQFilter::Side::Right;
+        changed = m_filter.dragBandwidth(pos.x(), row, side);
+    } else {
+        changed = m_filter.dragBand(pos.x(), std::round(pos.y()), row);
+    }
+    if (changed) {
+        curveChanged();
+        placeRing(m_filter.scaleFactor());
+    }
+    return changed;
+}
+
+void CCFStatic::placeRing(double s)
+{
+    if (m_locked || m_shownRow == NoRow) {
+        m_ring->hide();
+        return;
+    }
+    const QRectF around = m_filter.handleRect(m_shownRow).adjusted(-12 * s, -12 * s, 12 * s, 12 * s);
+    m_ring->setGeometry(around.toAlignedRect());
+    if (m_ring->caption() != caption(m_shownRow))
+        m_ring->setCaption(caption(m_shownRow));
+    if (m_ring->isHidden()) {
+        m_ring->show();
+        m_ring->raise();
+    }
+}
+
+void CCFStatic::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double s = m_filter.scaleFactor();
+    const double left = 40.0 * s;
+    const double top = 10.0 * s;
+    const int w = m_filter.plotWidth();
+    const int h = m_filter.plotHeight();
+    const QColor colour = curvecolours::channel(m_channel);
+    m_backdrop.paint(painter, m_filter, s, m_font);
+
+    painter.setBrush(Qt::NoBrush);
+    const QPen curvePen(colour, 2 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (m_locked) {
+        // Locked data is not shown: one flat line, no handles.
+        m_scratch.clear();
+        m_scratch.moveTo(left, top + h / 2.0);
+        m_scratch.lineTo(left + w, top + h / 2.0);
+        painter.setPen(curvePen);
+        painter.drawPath(m_scratch);
+        return;
+    }
+
+    // The area between the curve and 0 dB, on the unsmoothed points.
+    const auto& xs = m_filter.curveXs();
+    const auto& ys = m_filter.curveYs();
+    m_scratch.clear();
+    m_scratch.moveTo(left, m_filter.baseline());
+    for (int i = 0; i < EQFilter::PointCount; ++i)
+        m_scratch.lineTo(double(xs[size_t(i)]), double(ys[size_t(i)]));
+    m_scratch.lineTo(left + w, m_filter.baseline());
+    m_scratch.closeSubpath();
+    QColor fill = colour;
+    fill.setAlphaF(0.2);
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(m_scratch, fill);
+
+    paintOtherChannels(painter, s);
+
+    if (!m_smoothValid) {
+        buildCardinalSpline(m_smooth, xs.data(), ys.data(), EQFilter::PointCount);
+        m_smoothValid = true;
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(curvePen);
+    painter.drawPath(m_smooth);
+
+    paintHandles(painter, s);
+}
+
+void CCFStatic::paintOtherChannels(QPainter& painter, double s)
+{
+    const int right = int(m_view.width() - 15 * s);
+    const int bottom = int(m_view.height() - 30 * s);
+    for (int c = 0; c < layout::OutputCount; ++c) {
+        if (c == m_channel || !m_linesShown[size_t(c)])
+            continue;
+        // Recomputed at every paint: the other outputs change through other
+        // pages and the link, which the view does not follow.
+        m_otherChannels.setPlotArea(int(40 * s), int(10 * s), right, bottom, c);
+        buildCardinalSpline(m_scratch, m_otherChannels.curveXs().data(), m_otherChannels.curveYs().data(),
+                            EQFilter::PointCount);
+        painter.setPen(QPen(curvecolours::channel(c), 2 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(m_scratch);
+    }
+}
+
+void CCFStatic::paintHandles(QPainter& painter, double s)
+{
+    painter.setFont(m_font);
+    const auto drawHandle = [&](int row, const QColor& outline) {
+        const QRectF r = m_filter.handleRect(row);
+        painter.setPen(QPen(outline, std::max(1.0, s)));
+        painter.setBrush(curvecolours::handle());
+        painter.drawEllipse(r.adjusted(0.5 * s, 0.5 * s, -0.5 * s, -0.5 * s));
+        painter.setPen(curvecolours::handleCaption());
+        painter.drawText(r, Qt::AlignCenter | Qt::TextDontClip, caption(row));
+    };
+    for (int row = 0; row <= LowPass; ++row)
+        if (row != m_shownRow)
+            drawHandle(row, curvecolours::handle());
+    if (m_shownRow == NoRow)
+        return;
+
+    const QRectF handle = m_filter.handleRect(m_shownRow);
+    const PixelSnap snap(painter.device()->devicePixelRatioF());
+    const int line = snap.devicePixels(s);
+    const qreal x = snap.centre(handle.center().x(), line);
+    m_scratch.clear();
+    m_scratch.moveTo(x, 10.0 * s);
+    m_scratch.lineTo(x, 10.0 * s + m_filter.plotHeight());
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(curvecolours::highlight(), snap.width(line), Qt::SolidLine, Qt::FlatCap));
+    painter.drawPath(m_scratch);
+    drawHandle(m_shownRow, curvecolours::highlight());
+
+    painter.setPen(curvecolours::label());
+    painter.drawText(m_filter.labelRect(m_shownRow), Qt::AlignCenter | Qt::TextDontClip,
+                     m_filter.handleLabel(m_shownRow));
+    if (m_shownRow >= Bands)
+        return;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(curvecolours::highlight());
+    for (auto side : {EQFilter::Side::Left, EQFilter::Side::Right})
+        painter.drawRect(m_filter.bandwidthHandleRect(m_shownRow, side));
+}
+
+} // namespace vqd

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "CurveBackdrop.h"
+#include "EQFilter.h"
+#include "ImageLayout.h"
+
+#include <QLabel>
+#include <QPainterPath>
+
+#include <array>
+
+namespace vqd {
+
+class Circlewidget;
+class ParameterImage;
+
+// The EQ curve of the current output channel: the response of its 31 bands
+// and its crossover, the curves of other channels the user switched on, a
+// numbered handle per band and one per crossover filter. Pointing at a handle
+// shows it; dragging it edits the band or filter in the working copy of the
+// image through `EQFilter`. The view sends nothing: the link's change
+// detection finds the edited records.
+class CCFStatic : public QLabel
+{
+    Q_OBJECT
+public:
+    static constexpr int NoRow = -1;
+
+    explicit CCFStatic(ParameterImage& image, QWidget* parent = nullptr);
+
+    // The view's rectangle (right - left and bottom - top are its size) and the
+    // output channel shown. The plot keeps 40·s left, 10·s above, 15·s right
+    // and 30·s below for the labels. Resizing the view calls it again.
+    void setChannelGeometry(int left, int top, int right, int bottom, int channel);
+    int channel() const { return m_channel; }
+
+    // Makes `row` selected and shown. selectRow re-reads the channel through a
+    // new plot area, reloadRow through EQFilter::reload; both repaint.
+    void selectRow(int row);
+    void reloadRow(int row);
+    void clearHover() { m_hoveredRow = NoRow; }
+
+    void setFrequencyFixed(bool fixed, bool restore);
+    void restoreDefaultEq();
+    void bypassAll(bool on);
+
+    // Whether the curve of another output is drawn as well.
+    void setChannelLineShown(int channel, bool shown);
+    bool channelLineShown(int channel) const { return m_linesShown[size_t(channel)]; }
+
+    bool isLocked() const { return m_locked; }
+
+    int selectedRow() const { return m_selectedRow; }
+    int hoveredRow() const { return m_hoveredRow; }
+    int shownRow() const { return m_shownRow; }
+    const EQFilter& filter() const { return m_filter; }
+    const Circlewidget& ring() const { return *m_ring; }
+
+public slots:
+    // Follows the current output channel.
+    void setChannel(int channel);
+    // While the data is locked the view shows a flat line and takes no edits.
+    void setLocked(bool locked);
+
+signals:
+    // A handle was pressed, or a drag step changed a value of `row`.
+    void eqChanged(int row, bool);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    enum class Part
+    {
+        Handle,
+        LeftWidth,
+        RightWidth
+    };
+    struct Hit
+    {
+        int row = NoRow;
+        Part part = Part::Handle;
+    };
+
+    Hit hitTest(const QPointF& pos) const;
+    bool drag(const QPointF& pos);
+    void curveChanged() { m_smoothValid = false; }
+    void paintOtherChannels(QPainter& painter, double s);
+    void paintHandles(QPainter& painter, double s);
+    void placeRing(double s);
+
+    ParameterImage& m_image;
+    EQFilter m_filter;
+    EQFilter m_otherChannels; // only computes the curves of the other outputs
+    CurveBackdrop m_backdrop;
+    Circlewidget* m_ring;
+    QFont m_font;
+
+    int m_channel = 0;
+    QRect m_view;
+    int m_selectedRow = NoRow;
+    int m_hoveredRow = NoRow;
+    int m_shownRow = NoRow;
+    Part m_dragPart = Part::Handle;
+    bool m_locked = false;
+    std::array<bool, layout::OutputCount> m_linesShown{};
+
+    QPainterPath m_smooth; // the main curve smoothed, rebuilt after it changes
+    bool m_smoothValid = false;
+    QPainterPath m_scratch;
+};
+
+} // namespace vqd

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFont>
+#include <QPixmap>
+#include <QSize>
+
+class QPainter;
+
+namespace vqd {
+
+class EQFilter;
+
+// What lies under the curves: the theme's logo as a watermark, the plot frame,
+// the grid every 3 dB and at the decade steps, and the level and frequency
+// labels. The plot is the one `EQFilter` was given.
+class CurveBackdrop
+{
+public:
+    void paint(QPainter& painter, const EQFilter& plot, double scale, const QFont& font);
+
+private:
+    // The logo rendered from its SVG at the size it is shown, kept until the
+    // plot or the screen changes.
+    const QPixmap& logo(const QSize& fit, qreal devicePixelRatio);
+
+    QPixmap m_logo;
+    QSize m_logoFit;
+    qreal m_logoRatio = 0.0;
+};
+
+} // namespace vqd

@@ -1,0 +1,363 @@
+// The EQ curve view under a real pointer: hover, press, drag and release
+// delivered through the window, checking what lands in the working copy.
+#include "CCFStatic.h"
+#include "Circlewidget.h"
+#include "ImageLock.h"
+#include "ParameterImage.h"
+#include "ScaleFactor.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace vqd;
+
+namespace {
+constexpr int HighPass = EQFilter::HighPassRow;
+constexpr int LowPass = EQFilter::LowPassRow;
+
+// The plot of a 774 x 279 view at scale 1 is 720 x 240 pixels from (40, 10):
+// 240 pixels a decade from 20 Hz, 10 pixels a dB from +12 dB.
+constexpr int ViewWidth = 774;
+constexpr int ViewHeight = 279;
+
+QPoint at(double hz, double db)
+{
+    return QPoint(int(std::lround(40 + 240 * std::log10(hz / 20))), int(std::lround(10 + 10 * (12 - db))));
+}
+
+// The working copy as (output, record) pairs; anything outside the twelve
+// output blocks of the current program shows as output -1.
+using Records = QSet<QPair<int, int>>;
+
+QByteArray workingCopy(const ParameterImage& image)
+{
+    const ImageLock lock(image);
+    QByteArray bytes(reinterpret_cast<const char*>(image.systemBytes(lock)), layout::SystemSize);
+    for (int g = 0; g < layout::GroupCount; ++g)
+        bytes.append(reinterpret_cast<const char*>(image.groupBytes(lock, g)), layout::GroupSize);
+    return bytes;
+}
+
+Records changedRecords(const QByteArray& before, const QByteArray& after)
+{
+    Records changed;
+    for (int i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i])
+            continue;
+        const int inGroup0 = i - layout::SystemSize - layout::OutputBlocksOffset;
+        const int channel = inGroup0 >= 0 ? inGroup0 / layout::OutputBlockSize : -1;
+        if (channel < 0 || channel >= layout::OutputCount)
+            changed.insert({-1, i});
+        else
+            changed.insert({channel, inGroup0 % layout::OutputBlockSize / layout::RecordSize});
+    }
+    return changed;
+}
+
+int bandRecord(int band)
+{
+    return out::bandOffset(band) / layout::RecordSize;
+}
+} // namespace
+
+class TestCCFStatic : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void dragBandWritesOnlyItsRecords_data();
+    void dragBandWritesOnlyItsRecords();
+    void crossoverStopsAtTheOtherFilter_data();
+    void crossoverStopsAtTheOtherFilter();
+    void hoverShowsTheRowUnderThePointer_data();
+    void hoverShowsTheRowUnderThePointer();
+    void pressAndChangingStepsReportTheRow_data();
+    void pressAndChangingStepsReportTheRow();
+    void lockedDataShowsFlatLineAndTakesNoEdits();
+
+private:
+    QWindow* window() const { return m_view->windowHandle(); }
+    void hover(QPoint p) { QTest::mouseMove(window(), p); }
+    void press(QPoint p) { QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, p); }
+    void release(QPoint p) { QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, p); }
+    void dragRow(int row, QPoint to);
+    QPoint handle(int row) const { return m_view->filter().handleRect(row).center().toPoint(); }
+    QImage picture() const;
+
+    ParameterImage m_image;
+    std::unique_ptr<CCFStatic> m_view;
+};
+
+void TestCCFStatic::init()
+{
+    ScaleFactor::set(1.0);
+    m_image.initialise();
+    m_image.links().clear();
+    m_view = std::make_unique<CCFStatic>(m_image);
+    m_view->resize(ViewWidth, ViewHeight);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QCOMPARE(m_view->filter().plotWidth(), 720);
+    QCOMPARE(m_view->filter().plotHeight(), 240);
+}
+
+void TestCCFStatic::cleanup()
+{
+    m_view.reset();
+}
+
+void TestCCFStatic::dragRow(int row, QPoint to)
+{
+    const QPoint from = handle(row);
+    hover(from);
+    press(from);
+    hover((from + to) / 2); // a real drag passes through the points between
+    hover(to);
+    release(to);
+}
+
+QImage TestCCFStatic::picture() const
+{
+    QImage image(m_view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    m_view->render(&image);
+    return image;
+}
+
+void TestCCFStatic::dragBandWritesOnlyItsRecords_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("linked"); // -1: none
+    QTest::addColumn<bool>("graphic");
+    QTest::addColumn<int>("band");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<int>("frequency"); // 0: unchanged
+    QTest::addColumn<int>("gain");
+
+    QTest::newRow("parametric") << 0 << -1 << false << 9 << at(2000, 6) << 2000 << 660;
+    QTest::newRow("parametric, linked output") << 2 << 7 << false << 20 << at(200, -4.5) << 200 << 555;
+    QTest::newRow("graphic keeps the frequency") << 5 << -1 << true << 12 << at(5000, 3) << 0 << 630;
+    QTest::newRow("graphic, linked output") << 11 << 0 << true << 30 << at(20000, -12) << 0 << 480;
+    QTest::newRow("above the plot") << 0 << -1 << true << 3 << QPoint(200, 2) << 0 << 720;
+}
+
+void TestCCFStatic::dragBandWritesOnlyItsRecords()
+{
+    QFETCH(int, channel);
+    QFETCH(int, linked);
+    QFETCH(bool, graphic);
+    QFETCH(int, band);
+    QFETCH(QPoint, to);
+    QFETCH(int, frequency);
+    QFETCH(int, gain);
+
+    if (linked >= 0)
+        m_image.links().setGroup(linked, m_image.links().group(channel));
+    if (linked >= 0)
+        m_image.output(linked).setBandGain(band, 610); // the linked output does not start flat
+    m_view->setChannel(channel);
+    m_view->setFrequencyFixed(graphic, false);
+    const int oldFrequency = m_image.output(channel).bandFrequency(band);
+    const int oldGain = m_image.output(channel).bandGain(band);
+    const int linkedFrequency = linked >= 0 ? m_image.output(linked).bandFrequency(band) : 0;
+    const int linkedGain = linked >= 0 ? m_image.output(linked).bandGain(band) : 0;
+    const double handleX = m_view->filter().handleRect(band).center().x();
+    const QByteArray before = workingCopy(m_image);
+
+    dragRow(band, to);
+
+    const int hz = frequency ? frequency : oldFrequency;
+    QCOMPARE(m_image.output(channel).bandFrequency(band), hz);
+    QCOMPARE(m_image.output(channel).bandGain(band), gain);
+    Records expected{{channel, bandRecord(band)}};
+    if (linked >= 0) {
+        // The gain moves by the same difference; the page copies the frequency.
+        QCOMPARE(m_image.output(linked).bandGain(band), qBound(480, linkedGain + gain - oldGain, 720));
+        QCOMPARE(m_image.output(linked).bandFrequency(band), linkedFrequency);
+        expected.insert({linked, bandRecord(band)});
+    }
+    QCOMPARE(changedRecords(before, workingCopy(m_image)), expected);
+    if (graphic)
+        QCOMPARE(m_view->filter().handleRect(band).center().x(), handleX);
+    QCOMPARE(m_view->selectedRow(), CCFStatic::NoRow);
+    QCOMPARE(m_view->shownRow(), band);
+}
+
+void TestCCFStatic::crossoverStopsAtTheOtherFilter_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("pointerHz");
+    QTest::addColumn<int>("highPass");
+    QTest::addColumn<int>("lowPass");
+
+    // The filters start at 100 Hz and 1000 Hz.
+    QTest::newRow("high-pass below the low-pass") << HighPass << 500 << 500 << 1000;
+    QTest::newRow("high-pass past the low-pass") << HighPass << 5000 << 1000 << 1000;
+    QTest::newRow("low-pass above the high-pass") << LowPass << 400 << 100 << 400;
+    QTest::newRow("low-pass past the high-pass") << LowPass << 30 << 100 << 100;
+}
+
+void TestCCFStatic::crossoverStopsAtTheOtherFilter()
+{
+    QFETCH(int, row);
+    QFETCH(int, pointerHz);
+    QFETCH(int, highPass);
+    QFETCH(int, lowPass);
+
+    const OutputBlock block = m_image.output(4);
+    block.setHighPassFrequency(100);
+    block.setHighPassSlope(1);
+    block.setLowPassFrequency(1000);
+    block.setLowPassSlope(1);
+    m_view->setChannel(4);
+    const QByteArray before = workingCopy(m_image);
+    QSignalSpy changes(m_view.get(), &CCFStatic::eqChanged);
+
+    dragRow(row, QPoint(at(pointerHz, 0).x(), handle(row).y()));
+
+    // Within a Hz of the pointer: the pixel grid does not land on round frequencies.
+    QVERIFY2(qAbs(block.highPassFrequency() - highPass) <= highPass / 100,
+             qPrintable(QString::number(block.highPassFrequency())));
+    QVERIFY2(qAbs(block.lowPassFrequency() - lowPass) <= lowPass / 100,
+             qPrintable(QString::number(block.lowPassFrequency())));
+    if (pointerHz > 1000 || pointerHz < 100)
+        QCOMPARE(row == HighPass ? block.highPassFrequency() : block.lowPassFrequency(),
+                 row == HighPass ? 1000 : 100);
+    QCOMPARE(changedRecords(before, workingCopy(m_image)), (Records{{4, out::RecordCrossover}}));
+    QVERIFY(!changes.isEmpty());
+    for (const QList<QVariant>& change : changes)
+        QCOMPARE(change.at(0).toInt(), row);
+}
+
+void TestCCFStatic::hoverShowsTheRowUnderThePointer_data()
+{
+    QTest::addColumn<int>("band"); // whose handles are set up; -1: none
+    QTest::addColumn<int>("part"); // 0 handle, 1 left bandwidth handle, 2 right one, 3 high-pass, 4 low-pass
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("cursor");
+
+    QTest::newRow("band handle") << 14 << 0 << 14 << int(Qt::ArrowCursor);
+    QTest::newRow("left bandwidth handle") << 6 << 1 << 6 << int(Qt::SizeHorCursor);
+    QTest::newRow("right bandwidth handle, not drawn") << 25 << 2 << 25 << int(Qt::SizeHorCursor);
+    QTest::newRow("high-pass") << -1 << 3 << HighPass << int(Qt::ArrowCursor);
+    QTest::newRow("low-pass") << -1 << 4 << LowPass << int(Qt::ArrowCursor);
+    QTest::newRow("empty plot") << -1 << 5 << int(CCFStatic::NoRow) << -1;
+}
+
+void TestCCFStatic::hoverShowsTheRowUnderThePointer()
+{
+    QFETCH(int, band);
+    QFETCH(int, part);
+    QFETCH(int, shown);
+    QFETCH(int, cursor);
+
+    const OutputBlock block = m_image.output(0);
+    block.setHighPassFrequency(60);
+    block.setLowPassFrequency(15000);
+    if (band >= 0) // lift it clear of its neighbours, so only its handles are under the pointer
+        block.setBandGain(band, 700);
+    m_view->setChannel(0);
+    const EQFilter& filter = m_view->filter();
+    QPoint p(60, 50);
+    if (part == 0)
+        p = handle(band);
+    else if (part == 1 || part == 2)
+        p = filter.bandwidthHandleRect(band, part == 1 ? EQFilter::Side::Left : EQFilter::Side::Right)
+                .center()
+                .toPoint();
+    else if (part == 3 || part == 4)
+        p = handle(part == 3 ? HighPass : LowPass);
+    QSignalSpy changes(m_view.get(), &CCFStatic::eqChanged);
+
+    hover(p);
+
+    QCOMPARE(m_view->hoveredRow(), shown);
+    QCOMPARE(m_view->shownRow(), shown);
+    QCOMPARE(m_view->selectedRow(), int(CCFStatic::NoRow));
+    QCOMPARE(changes.count(), 0); // pointing selects nothing yet
+    if (cursor >= 0 && part < 3)
+        QCOMPARE(int(m_view->cursor().shape()), cursor);
+    QCOMPARE(m_view->ring().isVisible(), shown != CCFStatic::NoRow);
+}
+
+void TestCCFStatic::pressAndChangingStepsReportTheRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("band") << 9;
+    QTest::newRow("high-pass") << HighPass;
+    QTest::newRow("low-pass") << LowPass;
+}
+
+void TestCCFStatic::pressAndChangingStepsReportTheRow()
+{
+    QFETCH(int, row);
+
+    const OutputBlock block = m_image.output(0);
+    block.setHighPassFrequency(60);
+    block.setLowPassFrequency(15000);
+    m_view->setChannel(0);
+    m_view->setFrequencyFixed(false, false);
+    QSignalSpy changes(m_view.get(), &CCFStatic::eqChanged);
+    const QPoint p = handle(row);
+
+    press(QPoint(20, 200)); // outside every handle: nothing
+    release(QPoint(20, 200));
+    QCOMPARE(changes.count(), 0);
+
+    hover(p);
+    press(p);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.at(0), (QList<QVariant>{row, false}));
+    QCOMPARE(m_view->selectedRow(), row);
+
+    hover(p); // a step that changes nothing reports nothing
+    QCOMPARE(changes.count(), 1);
+    hover(p + QPoint(30, 20));
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(changes.at(1), (QList<QVariant>{row, false}));
+
+    release(p + QPoint(30, 20));
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(m_view->selectedRow(), int(CCFStatic::NoRow));
+    QCOMPARE(m_view->shownRow(), row);
+}
+
+void TestCCFStatic::lockedDataShowsFlatLineAndTakesNoEdits()
+{
+    const QColor handleColour("#324c63");
+    const QColor channelColour("#1782b9");
+    const auto count = [](const QImage& image, const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    m_image.output(0).setBandGain(9, 680); // the curve leaves the middle line
+    m_view->setChannel(0);
+    const QImage open = picture();
+    QVERIFY(count(open, handleColour) > 33 * 20); // 33 handles of about 200 pixels
+
+    m_view->setLocked(true);
+    const QImage locked = picture();
+    QCOMPARE(count(locked, handleColour), 0);
+    for (int x = 50; x < 750; x += 50) // the flat line at half the plot height, 2 pixels thick
+        QCOMPARE(locked.pixelColor(x, 130), channelColour);
+
+    QSignalSpy changes(m_view.get(), &CCFStatic::eqChanged);
+    const QByteArray before = workingCopy(m_image);
+    m_view->setFrequencyFixed(false, false);
+    dragRow(9, at(5000, -10));
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(workingCopy(m_image), before);
+    QVERIFY(!m_view->ring().isVisible());
+}
+
+QTEST_MAIN(TestCCFStatic)
+#include "test_ccfstatic.moc"
