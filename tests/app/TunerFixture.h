@@ -1,0 +1,201 @@
+#pragma once
+
+#include "EventWait.h"
+#include "LinkState.h"
+#include "LoopbackTransport.h"
+#include "ParameterImage.h"
+#include "PendingOperations.h"
+#include "TMK360.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+// The tuner's main window on a simulated processor in the same process, with
+// the request frames the processor takes: the set-up shared by the window
+// tests, the window-to-wire table and the page tests.
+namespace tunertest {
+
+using namespace vqd;
+
+// The device claim and the preset folder live in the settings store; each test program keeps its own.
+inline void isolateSettings()
+{
+    static QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings(QString::fromLatin1(LinkState::SettingsOrganisation),
+              QString::fromLatin1(LinkState::SettingsApplication))
+        .clear();
+}
+
+// The idle poll's request: a read of system id 3.
+inline bool isStatusRead(const QByteArray& frame)
+{
+    return frame.size() > 9 && quint8(frame[4]) == 0xA2 && frame[7] == 9 && frame[8] == 3;
+}
+
+// Runs `action` on the next modal dialog once it is up (a dialog's exec()
+// blocks the caller, so the test must act from inside its event loop). The
+// wait ends with `context`, so a dialog that never comes leaves nothing behind.
+inline void whenModal(QObject* context, std::function<void(QWidget*)> action)
+{
+    auto* poll = new QTimer(context);
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            action(modal);
+        }
+    });
+    poll->start();
+}
+
+// Opens the menu behind `button` with a click and clicks its entry `actionName`.
+inline bool clickMenuEntry(QWidget* button, QMenu* menu, const char* actionName)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!QTest::qWaitForWindowExposed(menu))
+        return false;
+    QAction* action = menu->findChild<QAction*>(QLatin1String(actionName));
+    if (!action || !action->isEnabled())
+        return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    return true;
+}
+
+class TunerFixture
+{
+public:
+    ParameterImage image;
+    PendingOperations pending;
+    LoopbackTransport transport;
+    std::unique_ptr<TMK360> window;
+
+    TunerFixture()
+    {
+        image.initialise();
+        createWindow();
+        // The fixture keeps its own log under a standard mutex: the processor's
+        // own lock is invisible to ThreadSanitizer.
+        sim().setRequestHook([this](const QByteArray& frame) {
+            std::lock_guard<std::mutex> lock(m_logLock);
+            m_log.append(QByteArray(frame.constData(), frame.size()));
+            ++m_count;
+        });
+    }
+    ~TunerFixture() { window->SLOT_USB_UnLink(false); }
+
+    SimProcessor& sim() { return transport.processor(); }
+    LinkController& link() { return window->link(); }
+
+    // Connects and waits until the pages show what was read.
+    bool connect()
+    {
+        window->SLOT_AutoConnectUSB();
+        return waitUntil([this] { return !window->presetNameLabel()->text().isEmpty(); }, 5000);
+    }
+
+    // Shows the window as the active one, as the keyboard and wheel handling expect.
+    bool showActive()
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    QVector<QByteArray> requestLog() const
+    {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        return m_log;
+    }
+    void clearLog()
+    {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        m_log.clear();
+    }
+    QVector<QByteArray> requestsBesidesStatus() const
+    {
+        QVector<QByteArray> frames;
+        for (const QByteArray& f : requestLog())
+            if (!isStatusRead(f))
+                frames.append(f);
+        return frames;
+    }
+
+    // Waits until the link is idle: nothing differs between the working and
+    // the shadow copy, nothing is pending, and the processor has taken two
+    // status reads in a row after that. A poll may have copied a record to the
+    // shadow copy before its request reached the queue, so idle counts only
+    // when it still holds two requests later.
+    bool waitIdle(int timeoutMs = 10000)
+    {
+        int settledAt = -1;
+        return waitUntil(
+            [&] {
+                const int count = requestCount();
+                if (settledAt < 0) {
+                    if (idle())
+                        settledAt = count;
+                    return false;
+                }
+                if (count < settledAt + 2)
+                    return false;
+                if (idle())
+                    return true;
+                settledAt = -1;
+                return false;
+            },
+            timeoutMs);
+    }
+
+private:
+    // The one place the window is built.
+    void createWindow()
+    {
+        window = std::make_unique<TMK360>(image, pending, transport);
+        qApp->installEventFilter(window.get());
+    }
+
+    int requestCount() const
+    {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        return m_count;
+    }
+
+    bool idle()
+    {
+        const QVector<QByteArray> log = requestLog();
+        return log.size() >= 2 && isStatusRead(log.last()) && isStatusRead(log.at(log.size() - 2)) &&
+               !pending.nameSend && !pending.programModified && !pending.presetTransferHold &&
+               !pending.singlePresetDownload && !pending.wholeMachineDownload && !pending.factoryReset &&
+               imageSettled();
+    }
+
+    bool imageSettled() const
+    {
+        const ImageLock lock(image);
+        const auto same = [](const quint8* a, const quint8* b, int n) { return std::memcmp(a, b, n) == 0; };
+        return same(image.systemBytes(lock, ParameterImage::Copy::Working),
+                    image.systemBytes(lock, ParameterImage::Copy::Shadow), 48) &&
+               same(image.groupBytes(lock, 0, ParameterImage::Copy::Working) + layout::MusicBlockOffset,
+                    image.groupBytes(lock, 0, ParameterImage::Copy::Shadow) + layout::MusicBlockOffset,
+                    layout::GroupSize - layout::MusicBlockOffset);
+    }
+
+    mutable std::mutex m_logLock;
+    QVector<QByteArray> m_log;
+    int m_count = 0;
+};
+
+} // namespace tunertest

@@ -1,0 +1,239 @@
+// A user action on the main window, carried out with real key, wheel and mouse
+// events, against the request frames the simulated processor takes because of
+// it. Every page adds its actions to this table.
+//
+// The expected frames are written out from the processor's frame layout and
+// the factory values of the system record (master gain 27, amplifier off,
+// noise gate 55, attenuation 100, master on, no power-off delay), not taken
+// from the tool's own codec.
+#include "AMPDialog.h"
+#include "MainGain_Dlg.h"
+#include "NumSpin.h"
+#include "OptionsMenuBtn.h"
+#include "PictureButton.h"
+#include "PixmapSlider.h"
+#include "PresetDocument.h"
+#include "QMsgBox.h"
+#include "QtPresetFileDialogs.h"
+#include "TunerFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWheelEvent>
+
+using namespace tunertest;
+
+namespace {
+
+using Action = std::function<void(TunerFixture&)>;
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// A request frame by the processor's frame layout: three sync bytes, start
+// byte, kind, device address 1, group, class, id, data id, two zero bytes,
+// little-endian payload length, payload, the XOR of everything from the kind
+// to the end of the payload, end byte.
+QByteArray wireFrame(quint8 kind, int group, int cls, int id, int dataId, const QByteArray& payload)
+{
+    QByteArray f = hex("7c7c7cee");
+    f += char(kind);
+    f += char(0x01);
+    f += char(group);
+    f += char(cls);
+    f += char(id);
+    f += char(dataId);
+    f += QByteArray(2, '\0');
+    f += char(payload.size() & 0xFF);
+    f += char(payload.size() >> 8);
+    f += payload;
+    char check = 0;
+    for (int i = 4; i < f.size(); ++i)
+        check ^= f[i];
+    f += check;
+    f += char(0xAA);
+    return f;
+}
+
+// System item 5 (bytes 8..15) written with master gain 27 and master on: the factory values.
+const char* const MasterOnFrame = "7c7c7ceea10100090500000008001b00003700640100edaa";
+// The same with master on 0.
+const char* const MasterOffFrame = "7c7c7ceea10100090500000008001b00003700640000ecaa";
+
+MainGain_Dlg* masterBar(TunerFixture& tuner)
+{
+    return tuner.window->mainGain();
+}
+
+void typeMasterVolume(TunerFixture& tuner)
+{
+    NumSpin* spin = masterBar(tuner)->spin();
+    spin->setFocus();
+    QLineEdit* edit = spin->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("20"));
+    // Typed text is taken when the box loses the focus.
+    masterBar(tuner)->slider()->setFocus();
+}
+
+void wheelMasterVolume(TunerFixture& tuner)
+{
+    NumSpin* spin = masterBar(tuner)->spin();
+    spin->setFocus();
+    const QPoint at = spin->rect().center();
+    QWheelEvent notch(at, spin->mapToGlobal(at), QPoint(), QPoint(0, QWheelEvent::DefaultDeltasPerStep),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(spin, &notch);
+}
+
+void clickMasterMute(TunerFixture& tuner)
+{
+    QTest::mouseClick(masterBar(tuner)->muteButton(), Qt::LeftButton);
+}
+
+void optionsEntry(TunerFixture& tuner, const char* entry)
+{
+    OptionsMenuBtn* options = tuner.window->optionsButton();
+    QVERIFY(clickMenuEntry(options, options->menu(), entry));
+}
+
+void switchAmplifierOn(TunerFixture& tuner)
+{
+    bool switched = false;
+    whenModal(tuner.window.get(), [&switched](QWidget* modal) {
+        auto* dialog = qobject_cast<AMPDialog*>(modal);
+        if (!dialog)
+            return;
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QBtn_NoiseSwitch")),
+                          Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QB_CloseDlg")), Qt::LeftButton);
+        switched = true;
+    });
+    optionsEntry(tuner, "Act_Amp");
+    QVERIFY(switched);
+}
+
+void answerFactoryReset(TunerFixture& tuner, int answer)
+{
+    QMsgBox::setNextAnswer(answer);
+    optionsEntry(tuner, "Act_Reset");
+}
+
+void loadPresetFile(TunerFixture& tuner, const QString& path)
+{
+    QtPresetFileDialogs::setNextFileName(path);
+    QWidget* fileButton = tuner.window->findChild<QPushButton*>(QStringLiteral("QB_File_Menu"));
+    QVERIFY(fileButton);
+    QVERIFY(clickMenuEntry(fileButton, tuner.window->findChild<QMenu*>(QStringLiteral("FILEMENU")),
+                           "Act_OpenSingle"));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class TestWindowToWire : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void actionSendsFrames_data();
+    void actionSendsFrames();
+
+private:
+    QTemporaryDir m_files;
+};
+
+void TestWindowToWire::initTestCase()
+{
+    isolateSettings();
+    QVERIFY(m_files.isValid());
+}
+
+void TestWindowToWire::init()
+{
+    QMsgBox::clearNextAnswers();
+    QtPresetFileDialogs::clearNextFileNames();
+}
+
+void TestWindowToWire::actionSendsFrames_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QByteArrayList>("frames");
+
+    // System item 5 carries master gain (bytes 8..9), amplifier switch (10),
+    // noise gate (11), attenuation (13), master on (14), power-off delay (15).
+    QTest::addRow("master volume typed into its number box")
+        << Action(typeMasterVolume)
+        << QByteArrayList{hex("7c7c7ceea10100090500000008001400003700640100e2aa")};
+    QTest::addRow("master volume wheeled one notch up")
+        << Action(wheelMasterVolume)
+        << QByteArrayList{hex("7c7c7ceea10100090500000008001c00003700640100eaaa")};
+    QTest::addRow("master mute clicked") << Action(clickMasterMute) << QByteArrayList{hex(MasterOffFrame)};
+    QTest::addRow("built-in amplifier switched on in its dialog")
+        << Action(switchAmplifierOn)
+        << QByteArrayList{hex("7c7c7ceea10100090500000008001b00013700640100ecaa")};
+    // System id 96 with eight zero bytes.
+    QTest::addRow("factory reset confirmed")
+        << Action([](TunerFixture& t) { answerFactoryReset(t, QMsgBox::Next); })
+        << QByteArrayList{hex("7c7c7ceea10100096000000008000000000000000000c1aa")};
+    QTest::addRow("factory reset refused")
+        << Action([](TunerFixture& t) { answerFactoryReset(t, QMsgBox::Cancel); }) << QByteArrayList{};
+
+    // A preset of the factory image with two edits: the delay of output 2 and the gain of output 5.
+    ParameterImage source;
+    source.initialise();
+    {
+        const ImageLock lock(source);
+        quint8* out2 = source.outputBytes(lock, 2);
+        out2[252] = 123; // delay, 123 samples
+        quint8* out5 = source.outputBytes(lock, 5);
+        out5[250] = quint8(300 & 0xFF); // channel gain code 300
+        out5[251] = quint8(300 >> 8);
+    }
+    const QString path = m_files.filePath(QStringLiteral("wire.jssh"));
+    QVERIFY(PresetDocument(source).write(path, true));
+    // Master off, every output block of group 0 whole (296 bytes, data id 0),
+    // master on, then the file's name as the name of the current program.
+    QByteArrayList fileFrames{hex(MasterOffFrame)};
+    {
+        const ImageLock lock(source);
+        for (int channel = 0; channel < 12; ++channel)
+            fileFrames << wireFrame(
+                0xA1, 0, 4, channel, 0,
+                QByteArray(reinterpret_cast<const char*>(source.outputBytes(lock, channel)), 296));
+    }
+    fileFrames << hex(MasterOnFrame)
+               << hex("7c7c7ceea101000900000000100077697265000000000000000000000000b0aa");
+    QTest::addRow("preset file loaded from the file menu")
+        << Action([path](TunerFixture& t) { loadPresetFile(t, path); }) << fileFrames;
+}
+
+void TestWindowToWire::actionSendsFrames()
+{
+    QFETCH(Action, action);
+    QFETCH(QByteArrayList, frames);
+    TunerFixture tuner;
+    QVERIFY(tuner.showActive());
+    QVERIFY(tuner.connect());
+    QVERIFY(tuner.waitIdle());
+    tuner.clearLog();
+
+    action(tuner);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(tuner.waitIdle());
+    const QVector<QByteArray> sent = tuner.requestsBesidesStatus();
+    for (int i = 0; i < qMin(sent.size(), frames.size()); ++i)
+        QVERIFY2(sent.at(i) == frames.at(i), qPrintable(QStringLiteral("frame %1: %2, expected %3")
+                                                            .arg(i)
+                                                            .arg(QString::fromLatin1(sent.at(i).toHex()))
+                                                            .arg(QString::fromLatin1(frames.at(i).toHex()))));
+    QCOMPARE(sent.size(), frames.size());
+}
+
+QTEST_MAIN(TestWindowToWire)
+#include "test_windowtowire.moc"
