@@ -19,6 +19,8 @@ struct PageState
 {
     int currentBand = 0;
     int eqGainStep = 1; // gain-code units: 1, 5 or 10
+    // Outputs whose curve the EQ page draws beside the current one.
+    std::array<bool, layout::OutputCount> channelLines{};
     bool outputMapLocked = false;
 };
 

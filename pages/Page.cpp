@@ -4,7 +4,9 @@
 
 namespace vqd {
 
-Page::Page(PageContext& context, PageId id, QWidget* parent) : QWidget(parent), m_context(context), m_id(id) {}
+Page::Page(PageContext& context, PageId id, QWidget* parent) : QWidget(parent), m_context(context), m_id(id)
+{
+}
 
 QList<NumSpin*> Page::focusBoxes() const
 {

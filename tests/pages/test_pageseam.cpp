@@ -1,7 +1,7 @@
 // A page built alone, with the objects the main window would give it: it
 // follows the shared channel, hears the link through its read-only view, and
 // its edits reach the simulated processor.
-#include "EQForm.h"
+#include "DelayForm.h"
 #include "NumSpin.h"
 #include "PageFixture.h"
 #include "PendingOperationsEnvironment.h"
@@ -18,18 +18,21 @@ class TestPageSeam : public QObject
     Q_OBJECT
 private slots:
     // The device claim is kept in the settings store: not the user's own.
-    void initTestCase() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path()); }
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    }
     void cleanup() { QMsgBox::clearNextAnswers(); }
 
     void pageFollowsTheSharedChannel()
     {
         PageFixture f;
-        EQForm page(f.context);
-        QCOMPARE(page.pageId(), PageId::Eq);
+        DelayForm page(f.context);
+        QCOMPARE(page.pageId(), PageId::Delay);
         const int before = page.refreshCount();
         f.selection.setCurrentChannel(4);
         QCOMPARE(page.refreshCount(), before + 1);
-        f.selection.setCurrentChannel(4); // no change, no refresh
+        f.selection.setCurrentChannel(4);  // no change, no refresh
         f.selection.setCurrentChannel(12); // not an output
         QCOMPARE(page.refreshCount(), before + 1);
         QCOMPARE(f.selection.currentChannel(), 4);

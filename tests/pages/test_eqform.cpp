@@ -1,0 +1,253 @@
+// The EQ page built alone on a simulated processor, driven as a user drives
+// it: roles, linking, band boxes, bypass, mode, the output map reset and the
+// data lock, checked in the image and in the frames the processor takes.
+#include "CCFStatic.h"
+#include "CH_Map_Button.h"
+#include "CH_OutRoute.h"
+#include "EQForm.h"
+#include "Msg_LinkCH_Dlg.h"
+#include "NumSpin.h"
+#include "OutEQControls.h"
+#include "PageFixture.h"
+#include "PictureButton.h"
+#include "QMsgBox.h"
+#include "SpeakerRoles.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace vqd;
+
+namespace {
+
+void chooseRole(EQForm& page, int channel, int role)
+{
+    CH_Map_Button* button = page.route(channel)->roleButton();
+    QAction* action = button->menu()->findChild<QAction*>(QStringLiteral("Role_%1").arg(role));
+    QVERIFY(action);
+    button->CH_Map_Changed(action);
+}
+
+// Typed text is taken when the box loses the focus.
+void typeInto(NumSpin* box, const QString& text)
+{
+    QLineEdit* edit = box->findChild<QLineEdit*>();
+    box->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    box->clearFocus();
+    QCoreApplication::sendEvent(box, new QFocusEvent(QEvent::FocusOut));
+}
+
+void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The 8-byte record of a band as the processor stores it.
+QByteArray bandRecord(int hz, int gain, int width)
+{
+    QByteArray r(8, '\0');
+    r[0] = char(hz & 0xFF);
+    r[1] = char(hz >> 8);
+    r[2] = char(gain & 0xFF);
+    r[3] = char(gain >> 8);
+    r[4] = char(width & 0xFF);
+    r[5] = char(width >> 8);
+    return r;
+}
+
+} // namespace
+
+class TestEQForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    }
+    void cleanup()
+    {
+        QMsgBox::clearNextAnswers();
+        Msg_LinkCH_Dlg::clearNextAnswers();
+    }
+
+    void roleChoicePairsAndLinkCarriesTheGain()
+    {
+        PageFixture f;
+        for (int c = 0; c < layout::OutputCount; ++c)
+            f.image.system().setRole(c, roles::Null);
+        EQForm page(f.context);
+        chooseRole(page, 0, 1); // front left tweeter
+        QCOMPARE(f.image.system().role(0), 1);
+        QCOMPARE(f.image.system().role(1), 7); // its right partner, on the next output
+        QCOMPARE(f.image.output(0).highPassFrequency(), 5000);
+        QCOMPARE(f.image.output(1).highPassFrequency(), 5000);
+
+        Msg_LinkCH_Dlg::setNextAnswer(OutputConfiguration::LinkDirection::LeftToRight);
+        click(page.findChild<QPushButton*>(QStringLiteral("QBtn_RL_Link")));
+        QVERIFY(f.selection.configuration().leftRightLinked());
+        QVERIFY(f.image.links().linked(0, 1));
+
+        // +2.0 dB on output 0 moves its partner, already at +11.0 dB, to the top of the range.
+        f.image.output(1).setBandGain(4, 710);
+        typeInto(page.strip(4)->gainBox(), QStringLiteral("2.0"));
+        QCOMPARE(f.image.output(0).bandGain(4), 620);
+        QCOMPARE(f.image.output(1).bandGain(4), 720);
+    }
+
+    void bypassOfAFlatChannelAsksNothing()
+    {
+        PageFixture f;
+        EQForm page(f.context);
+        QVERIFY(!page.bypassAvailable());
+        const int shown = QMsgBox::shownCount();
+        click(page.findChild<QPushButton*>(QStringLiteral("QBtn_EQ_Bypass")));
+        QCOMPARE(QMsgBox::shownCount(), shown);
+    }
+
+    void bypassThenRestoreGivesBackTheCodes()
+    {
+        PageFixture f;
+        f.image.output(0).setBandGain(2, 650);
+        f.image.output(0).setBandGain(10, 530);
+        EQForm page(f.context);
+        auto* bypass = page.findChild<QPushButton*>(QStringLiteral("QBtn_EQ_Bypass"));
+        QVERIFY(bypass->isChecked());
+        QMsgBox::setNextAnswer(QMsgBox::Next);
+        click(bypass);
+        QCOMPARE(f.image.output(0).bandGain(2), 600);
+        QCOMPARE(f.image.output(0).bandGain(10), 600);
+        QVERIFY(!bypass->isChecked());
+        QCOMPARE(f.window.holdOffs, QVector<int>{1000});
+        QMsgBox::setNextAnswer(QMsgBox::Next);
+        click(bypass);
+        QCOMPARE(f.image.output(0).bandGain(2), 650);
+        QCOMPARE(f.image.output(0).bandGain(10), 530);
+        QVERIFY(bypass->isChecked());
+    }
+
+    void bandBypassFollowsTheLink()
+    {
+        PageFixture f;
+        EQForm page(f.context);
+        f.image.links().setGroup(1, 0);
+        f.image.output(0).setBandGain(6, 640);
+        f.image.output(1).setBandGain(6, 560);
+        page.refresh();
+        click(page.strip(6)->bypassButton());
+        QCOMPARE(f.image.output(0).bandGain(6), 600);
+        QCOMPARE(f.image.output(1).bandGain(6), 600);
+        click(page.strip(6)->bypassButton());
+        QCOMPARE(f.image.output(0).bandGain(6), 640);
+        QCOMPARE(f.image.output(1).bandGain(6), 560);
+    }
+
+    void modeSwitch_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("graphic");
+        QTest::addColumn<int>("frequency");
+        QTest::addRow("yes restores the band frequencies") << int(QMsgBox::Next) << true << 1000;
+        QTest::addRow("no changes nothing") << int(QMsgBox::Skip) << false << 1100;
+    }
+    void modeSwitch()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, graphic);
+        QFETCH(int, frequency);
+        PageFixture f;
+        f.image.output(0).setBandFrequency(17, 1100);
+        EQForm page(f.context);
+        QMsgBox::setNextAnswer(answer);
+        click(page.findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")));
+        QCOMPARE(f.image.output(0).graphicEq(), graphic);
+        QCOMPARE(f.image.output(0).bandFrequency(17), frequency);
+        QCOMPARE(page.strip(17)->frequencyBox()->isEnabled(), !graphic);
+        QCOMPARE(page.findChild<QRadioButton*>(QStringLiteral("QRB_GEQ"))->isChecked(), graphic);
+    }
+
+    void outputMapReset_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("masterBefore");
+        QTest::addColumn<int>("masterAfter");
+        QTest::addColumn<int>("role0");
+        QTest::addRow("confirm lowers a loud master") << int(QMsgBox::Next) << 27 << 10 << 1;
+        QTest::addRow("confirm keeps a quiet master") << int(QMsgBox::Next) << 8 << 8 << 1;
+        QTest::addRow("clear empties every role") << int(QMsgBox::Cancel) << 27 << 10 << 0;
+        QTest::addRow("cancel changes nothing") << int(QMsgBox::Skip) << 27 << 27 << 5;
+    }
+    void outputMapReset()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, masterBefore);
+        QFETCH(int, masterAfter);
+        QFETCH(int, role0);
+        PageFixture f;
+        f.image.system().setMasterGain(masterBefore);
+        f.image.system().setRole(0, 5);
+        EQForm page(f.context);
+        QMsgBox::setNextAnswer(answer);
+        click(page.findChild<QPushButton*>(QStringLiteral("QB_Reset_map")));
+        QCOMPARE(QMsgBox::lastShown().layout, int(msgbox::ClearCancelConfirm));
+        QCOMPARE(f.image.system().masterGain(), masterAfter);
+        QCOMPARE(f.image.system().role(0), role0);
+    }
+
+    void lockedDataShowsTheDefaults()
+    {
+        PageFixture f;
+        f.image.output(0).setBandGain(3, 650);
+        EQForm page(f.context);
+        QCOMPARE(page.strip(3)->gainBox()->value(), 650);
+        for (int c = 0; c < layout::OutputCount; ++c)
+            f.image.output(c).setLockMarker(true);
+        f.dataLock.refreshFromImage();
+        QCOMPARE(page.strip(3)->gainBox()->value(), 600);
+        QVERIFY(!page.strip(3)->bypassButton()->isChecked());
+        QVERIFY(page.curve()->isLocked());
+    }
+
+    void channelButtonSelectsTheSharedChannel()
+    {
+        PageFixture f;
+        f.image.output(5).setBandGain(9, 700);
+        EQForm page(f.context);
+        click(page.route(5)->channelButton());
+        QCOMPARE(f.selection.currentChannel(), 5);
+        QCOMPARE(page.strip(9)->gainBox()->value(), 700);
+        QVERIFY(page.route(5)->isSelected());
+        QVERIFY(!page.route(0)->isSelected());
+    }
+
+    void typedGainReachesTheProcessor()
+    {
+        PageFixture f;
+        QVERIFY(f.connect());
+        EQForm page(f.context);
+        f.selection.setCurrentChannel(2);
+        f.transport.processor().clearLog();
+        typeInto(page.strip(5)->gainBox(), QStringLiteral("-3.5"));
+        QCOMPARE(f.image.output(2).bandGain(5), 565);
+        // Output 2, record 5: its factory frequency 63 Hz, gain 565 (-3.5 dB), bandwidth 133.
+        const QByteArray record = bandRecord(63, 565, 133);
+        QTRY_VERIFY(f.transport.processor().outputBlock(2).mid(5 * 8, 8) == record);
+        bool written = false;
+        for (const QByteArray& frame : f.transport.processor().requestLog())
+            written = written || (quint8(frame[4]) == 0xA1 && frame[7] == 4 && frame[8] == 2 &&
+                                  frame[9] == 5 && frame.mid(14, 8) == record);
+        QVERIFY(written);
+    }
+
+private:
+    QTemporaryDir m_settings;
+};
+
+QTEST_MAIN(TestEQForm)
+#include "test_eqform.moc"
