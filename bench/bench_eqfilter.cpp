@@ -13,6 +13,7 @@ namespace {
 void BM_FullRecompute(benchmark::State& state)
 {
     ParameterImage image;
+    image.initialise();
     prepareBusyChannel(image);
     EQFilter filter(image);
     filter.setPlotArea(40, 10, 1224, 429, 0);
@@ -39,6 +40,7 @@ BENCHMARK(BM_FullRecomputeFactoryChannel)->Unit(benchmark::kMicrosecond);
 void BM_DragStep(benchmark::State& state)
 {
     ParameterImage image;
+    image.initialise();
     prepareBusyChannel(image);
     image.links().setGroup(1, 0); // one linked output follows the gain
     EQFilter filter(image);

@@ -63,6 +63,7 @@ double secondsPer(int repeats, const std::function<void()>& run)
 void BM_ChannelResponse(benchmark::State& state)
 {
     ParameterImage image;
+    image.initialise();
     prepareBusyChannel(image);
     EQFilter filter(image);
     filter.setPlotArea(40, 10, 1224, 429, 0);

@@ -3,10 +3,12 @@
 #include "CardinalSpline.h"
 #include "Circlewidget.h"
 #include "CurveColours.h"
+#include "CurveStroke.h"
 #include "ParameterImage.h"
 #include "PixelSnap.h"
 #include "ScaleFactor.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -48,11 +50,25 @@ void CCFStatic::setChannelGeometry(int left, int top, int right, int bottom, int
     m_filter.setScaleFactor(s);
     m_otherChannels.setScaleFactor(s);
     m_font.setPixelSize(std::max(1, int(std::lround(12 * s))));
+    prepareCaptions();
     m_filter.setPlotArea(int(40 * s), int(10 * s), int(m_view.width() - 15 * s),
                          int(m_view.height() - 30 * s), channel);
     curveChanged();
     placeRing(s);
     update();
+}
+
+void CCFStatic::prepareCaptions()
+{
+    // Laid out once per font: 33 captions are drawn on every paint.
+    for (int row = 0; row <= LowPass; ++row) {
+        QStaticText& text = m_captions[size_t(row)];
+        text.setTextFormat(Qt::PlainText);
+        text.setText(caption(row));
+        text.prepare(QTransform(), m_font);
+    }
+    const QFontMetricsF metrics(m_font);
+    m_captionHalfHeight = (metrics.ascent() + metrics.descent()) / 2;
 }
 
 void CCFStatic::setChannel(int channel)
@@ -241,7 +257,7 @@ void CCFStatic::paintEvent(QPaintEvent*)
     m_backdrop.paint(painter, m_filter, s, m_font);
 
     painter.setBrush(Qt::NoBrush);
-    const QPen curvePen(colour, 2 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen curvePen(colour, 2 * s, Qt::SolidLine, Qt::FlatCap);
     if (m_locked) {
         // Locked data is not shown: one flat line, no handles.
         m_scratch.clear();
@@ -251,6 +267,10 @@ void CCFStatic::paintEvent(QPaintEvent*)
         painter.drawPath(m_scratch);
         return;
     }
+
+    // Curves that leave the ±12 dB range end at the frame, not over the labels.
+    const QRectF plot(left, top, w, h);
+    painter.setClipRect(plot);
 
     // The area between the curve and 0 dB, on the unsmoothed points.
     const auto& xs = m_filter.curveXs();
@@ -263,10 +283,13 @@ void CCFStatic::paintEvent(QPaintEvent*)
     m_scratch.closeSubpath();
     QColor fill = colour;
     fill.setAlphaF(0.2);
-    painter.setPen(Qt::NoPen);
+    // The curve is stroked over the fill's edge, so the fill needs no
+    // antialiasing, which would cost more than the rest of the picture.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillPath(m_scratch, fill);
+    painter.setRenderHint(QPainter::Antialiasing, true);
 
-    paintOtherChannels(painter, s);
+    paintOtherChannels(painter, s, plot);
 
     if (!m_smoothValid) {
         buildCardinalSpline(m_smooth, xs.data(), ys.data(), EQFilter::PointCount);
@@ -274,12 +297,13 @@ void CCFStatic::paintEvent(QPaintEvent*)
     }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(curvePen);
-    painter.drawPath(m_smooth);
+    strokePolyline(painter, m_smooth, plot, m_segments);
+    painter.setClipping(false); // the crossover handles may stand half outside
 
     paintHandles(painter, s);
 }
 
-void CCFStatic::paintOtherChannels(QPainter& painter, double s)
+void CCFStatic::paintOtherChannels(QPainter& painter, double s, const QRectF& plot)
 {
     const int right = int(m_view.width() - 15 * s);
     const int bottom = int(m_view.height() - 30 * s);
@@ -289,10 +313,10 @@ void CCFStatic::paintOtherChannels(QPainter& painter, double s)
         // Recomputed at every paint: the other outputs change through other
         // pages and the link, which the view does not follow.
         m_otherChannels.setPlotArea(int(40 * s), int(10 * s), right, bottom, c);
-        buildCardinalSpline(m_scratch, m_otherChannels.curveXs().data(), m_otherChannels.curveYs().data(),
+        buildCardinalSpline(m_otherSmooth, m_otherChannels.curveXs().data(), m_otherChannels.curveYs().data(),
                             EQFilter::PointCount);
-        painter.setPen(QPen(curvecolours::channel(c), 2 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(m_scratch);
+        painter.setPen(QPen(curvecolours::channel(c), 2 * s, Qt::SolidLine, Qt::FlatCap));
+        strokePolyline(painter, m_otherSmooth, plot, m_segments);
     }
 }
 
@@ -305,7 +329,8 @@ void CCFStatic::paintHandles(QPainter& painter, double s)
         painter.setBrush(curvecolours::handle());
         painter.drawEllipse(r.adjusted(0.5 * s, 0.5 * s, -0.5 * s, -0.5 * s));
         painter.setPen(curvecolours::handleCaption());
-        painter.drawText(r, Qt::AlignCenter | Qt::TextDontClip, caption(row));
+        const QStaticText& text = m_captions[size_t(row)];
+        painter.drawStaticText(r.center() - QPointF(text.size().width() / 2, m_captionHalfHeight), text);
     };
     for (int row = 0; row <= LowPass; ++row)
         if (row != m_shownRow)
@@ -325,9 +350,17 @@ void CCFStatic::paintHandles(QPainter& painter, double s)
     painter.drawPath(m_scratch);
     drawHandle(m_shownRow, curvecolours::highlight());
 
+    // The label lies over other handles and curves: a plate behind it keeps it legible.
+    const QString text = m_filter.handleLabel(m_shownRow);
+    const QRectF box = m_filter.labelRect(m_shownRow);
+    const QFontMetricsF metrics(m_font);
+    QRectF plate(0, 0, metrics.horizontalAdvance(text) + 10 * s, metrics.height() + 2 * s);
+    plate.moveCenter(box.center());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(curvecolours::labelPlate());
+    painter.drawRoundedRect(plate, 3 * s, 3 * s);
     painter.setPen(curvecolours::label());
-    painter.drawText(m_filter.labelRect(m_shownRow), Qt::AlignCenter | Qt::TextDontClip,
-                     m_filter.handleLabel(m_shownRow));
+    painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
     if (m_shownRow >= Bands)
         return;
     painter.setPen(Qt::NoPen);

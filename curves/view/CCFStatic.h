@@ -5,7 +5,11 @@
 #include "ImageLayout.h"
 
 #include <QLabel>
+#include <QLineF>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <QStaticText>
+#include <QVector>
 
 #include <array>
 
@@ -90,9 +94,10 @@ private:
     Hit hitTest(const QPointF& pos) const;
     bool drag(const QPointF& pos);
     void curveChanged() { m_smoothValid = false; }
-    void paintOtherChannels(QPainter& painter, double s);
+    void paintOtherChannels(QPainter& painter, double s, const QRectF& plot);
     void paintHandles(QPainter& painter, double s);
     void placeRing(double s);
+    void prepareCaptions();
 
     ParameterImage& m_image;
     EQFilter m_filter;
@@ -100,6 +105,8 @@ private:
     CurveBackdrop m_backdrop;
     Circlewidget* m_ring;
     QFont m_font;
+    std::array<QStaticText, EQFilter::BandCount + 2> m_captions; // "1".."31", "H", "L"
+    qreal m_captionHalfHeight = 0;
 
     int m_channel = 0;
     QRect m_view;
@@ -110,9 +117,11 @@ private:
     bool m_locked = false;
     std::array<bool, layout::OutputCount> m_linesShown{};
 
-    QPainterPath m_smooth; // the main curve smoothed, rebuilt after it changes
+    QPolygonF m_smooth; // the main curve smoothed, rebuilt after it changes
     bool m_smoothValid = false;
+    QPolygonF m_otherSmooth;
     QPainterPath m_scratch;
+    QVector<QLineF> m_segments;
 };
 
 } // namespace vqd

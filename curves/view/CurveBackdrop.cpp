@@ -10,6 +10,9 @@
 #include <QPainterPath>
 #include <QSvgRenderer>
 
+#include <algorithm>
+#include <iterator>
+
 namespace vqd {
 
 namespace {
@@ -24,7 +27,7 @@ constexpr struct
                        {2000, "2K"}, {5000, "5K"}, {10000, "10K"}, {20000, "20K"}};
 const char* const LevelLabels[] = {"+12", "+9", "+6", "+3", "0", "-3", "-6", "-9", "-12"};
 // The logo is a watermark: it must not compete with the curves drawn over it.
-constexpr qreal LogoOpacity = 0.12;
+constexpr qreal LogoOpacity = 0.08;
 } // namespace
 
 const QPixmap& CurveBackdrop::logo(const QSize& fit, qreal devicePixelRatio)
@@ -44,6 +47,8 @@ const QPixmap& CurveBackdrop::logo(const QSize& fit, qreal devicePixelRatio)
     QPainter painter(&m_logo);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The watermark's opacity is rendered in, so drawing it is a plain blend.
+    painter.setOpacity(LogoOpacity);
     renderer.render(&painter, QRectF(QPointF(0, 0), shown));
     return m_logo;
 }
@@ -59,10 +64,8 @@ void CurveBackdrop::paint(QPainter& painter, const EQFilter& plot, double s, con
     const QPixmap& picture = logo(QSize(int(w * 0.7), int(h * 0.7)), dpr);
     if (!picture.isNull()) {
         const QSizeF shown = QSizeF(picture.size()) / dpr;
-        painter.setOpacity(LogoOpacity);
         painter.drawPixmap(QPointF(w / 2.0 - shown.width() / 2 + left, h / 2.0 - shown.height() / 2 + 6 * s),
                            picture);
-        painter.setOpacity(1.0);
     }
 
     // Axis-parallel lines on whole device pixels stay sharp under antialiasing.
@@ -90,21 +93,36 @@ void CurveBackdrop::paint(QPainter& painter, const EQFilter& plot, double s, con
     painter.drawPath(grid);
 
     // Labels centred on their line, so they stay in place at every font size.
+    // Their layout is kept: laying out text costs more than drawing it.
+    if (m_labelFont != font) {
+        m_labelFont = font;
+        for (QStaticText& text : m_labels)
+            text.prepare(QTransform(), font);
+    }
+    const QFontMetricsF metrics(font);
+    const qreal halfHeight = (metrics.ascent() + metrics.descent()) / 2;
     painter.setFont(font);
     painter.setPen(curvecolours::scaleText());
-    const QFontMetricsF metrics(font);
-    const qreal middle = (metrics.ascent() - metrics.descent()) / 2;
-    for (int i = 0; i < 9; ++i) {
-        const QString text = QLatin1String(LevelLabels[i]);
-        const qreal x = 15.0 * s + 12.0 * s - metrics.horizontalAdvance(text) / 2; // centred on 27·s
-        painter.drawText(QPointF(x, top + h * i / 8.0 + middle), text);
+    for (int i = 0; i < 9; ++i)
+        painter.drawStaticText(QPointF(15.0 * s, top + h * i / 8.0 - halfHeight), m_labels[size_t(i)]);
+    const qreal baseline = h + 25.0 * s;
+    for (size_t i = 0; i < std::size(FrequencyLabels); ++i) {
+        const QStaticText& text = m_labels[9 + i];
+        const qreal width = text.size().width();
+        qreal x = plot.curveX(FrequencyLabels[i].hz) - width / 2;
+        x = std::min(x, right + 12.0 * s - width); // "20K" stays in the view
+        painter.drawStaticText(QPointF(x, baseline - metrics.ascent()), text);
     }
-    for (const auto& label : FrequencyLabels) {
-        const QString text = QLatin1String(label.text);
-        qreal x = plot.curveX(label.hz) - metrics.horizontalAdvance(text) / 2;
-        x = std::min(x, right + 12.0 * s - metrics.horizontalAdvance(text)); // "20K" stays in the view
-        painter.drawText(QPointF(x, h + 25.0 * s), text);
-    }
+}
+
+CurveBackdrop::CurveBackdrop()
+{
+    for (int i = 0; i < 9; ++i)
+        m_labels[size_t(i)].setText(QLatin1String(LevelLabels[i]));
+    for (size_t i = 0; i < std::size(FrequencyLabels); ++i)
+        m_labels[9 + i].setText(QLatin1String(FrequencyLabels[i].text));
+    for (QStaticText& text : m_labels)
+        text.setTextFormat(Qt::PlainText);
 }
 
 } // namespace vqd

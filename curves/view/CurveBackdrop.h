@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QPixmap>
 #include <QSize>
+#include <QStaticText>
+
+#include <array>
 
 class QPainter;
 
@@ -16,6 +19,7 @@ class EQFilter;
 class CurveBackdrop
 {
 public:
+    CurveBackdrop();
     void paint(QPainter& painter, const EQFilter& plot, double scale, const QFont& font);
 
 private:
@@ -23,6 +27,8 @@ private:
     // plot or the screen changes.
     const QPixmap& logo(const QSize& fit, qreal devicePixelRatio);
 
+    std::array<QStaticText, 18> m_labels; // nine levels, nine frequencies
+    QFont m_labelFont;
     QPixmap m_logo;
     QSize m_logoFit;
     qreal m_logoRatio = 0.0;

@@ -41,6 +41,11 @@ inline QColor label()
 {
     return QColor("#ffffff");
 }
+// Behind the label: the page's background, slightly see-through.
+inline QColor labelPlate()
+{
+    return QColor(16, 21, 27, 210);
+}
 
 } // namespace curvecolours
 } // namespace vqd
