@@ -4,13 +4,13 @@
 #include "TMK360.h"
 
 #include "AdvDlg.h"
+#include "DataLock.h"
 #include "DelayOFFDlg.h"
 #include "NumSpin.h"
-#include "ParameterImage.h"
-#include "PixmapSlider.h"
-#include "DataLock.h"
 #include "OutputSelection.h"
 #include "Page.h"
+#include "ParameterImage.h"
+#include "PixmapSlider.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -69,7 +69,9 @@ bool TMK360::handleKey(QKeyEvent* event)
         const int at = boxes.indexOf(focus);
         if (at < 0)
             return false;
-        const int step = event->key() == Qt::Key_Left ? -1 : 1;
+        const int step = event->key() == Qt::Key_Left
+                             ? -1
+                             : (event->key() == Qt::Key_Right ? page(m_currentPage)->rightStep(at) : 1);
         const int next = (at + step + boxes.size()) % boxes.size();
         if (auto* spin = qobject_cast<NumSpin*>(focus))
             spin->interpretText();

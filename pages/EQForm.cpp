@@ -295,6 +295,13 @@ QList<NumSpin*> EQForm::focusBoxes() const
     return boxes;
 }
 
+int EQForm::rightStep(int index) const
+{
+    const bool parametric = !m_context.image.output(channel()).graphicEq();
+    const int bandBoxes = parametric ? 3 * out::BandCount : 0;
+    return index < bandBoxes ? 3 : 1;
+}
+
 void EQForm::markRows()
 {
     const int current = channel();

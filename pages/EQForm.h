@@ -35,6 +35,8 @@ public:
     // After data arrived, a reset of the output map or a link change.
     void refresh() override;
     QList<NumSpin*> focusBoxes() const override;
+    // In parametric mode Right moves from a band box to the same box of the next band.
+    int rightStep(int index) const override;
 
     CCFStatic* curve() const { return m_curve; }
     OutEQControls* strip(int band) const { return m_strips[band]; }

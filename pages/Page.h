@@ -33,6 +33,12 @@ public:
     // The number boxes that Tab and the arrow keys move through, in order:
     // by default every visible, enabled box of the page in creation order.
     virtual QList<NumSpin*> focusBoxes() const;
+    // How many boxes of focusBoxes() the Right key moves on from box `index`.
+    virtual int rightStep(int index) const
+    {
+        Q_UNUSED(index)
+        return 1;
+    }
 
 protected:
     PageContext& m_context;

@@ -1,6 +1,7 @@
 // The main window against a simulated processor in the same process: connect,
 // progress, status mirroring, link loss and return, closing, language.
 #include "DataLock.h"
+#include "EQForm.h"
 #include "Language.h"
 #include "LinkState.h"
 #include "LoopbackTransport.h"
@@ -8,6 +9,7 @@
 #include "ManualClock.h"
 #include "NumSpin.h"
 #include "OptionsMenuBtn.h"
+#include "OutEQControls.h"
 #include "OutputSelection.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
@@ -102,6 +104,7 @@ private slots:
     void maximiseAndRestore();
     void dragToTopMaximisesAndDragRestores();
     void wheelStepsOncePerNotch();
+    void eqPageKeysMoveThroughTheBands();
     void keysReachAnOpenMenu();
 
 private:
@@ -344,6 +347,27 @@ void TestMainWindow::wheelStepsOncePerNotch()
     qApp->notify(label, &notch);               // sendEvent() would clear the spontaneous flag
     QCOMPARE(box->value(), 11);
     QCOMPARE(tuner.image.system().masterGain(), 11);
+}
+
+void TestMainWindow::eqPageKeysMoveThroughTheBands()
+{
+    Tuner tuner;
+    TMK360* window = tuner.window.get();
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->showPage(PageId::Eq);
+    auto* page = static_cast<EQForm*>(window->page(PageId::Eq));
+    NumSpin* first = page->strip(0)->frequencyBox();
+    first->setFocus();
+    // Parametric: Right goes to the same box of the next band, Left to the box before.
+    QTest::keyClick(first, Qt::Key_Right);
+    QVERIFY(page->strip(1)->frequencyBox()->hasFocus());
+    QTest::keyClick(page->strip(1)->frequencyBox(), Qt::Key_Left);
+    QVERIFY(page->strip(0)->gainBox()->hasFocus());
+    // Up steps the focused gain box by the gain step.
+    QTest::keyClick(page->strip(0)->gainBox(), Qt::Key_Up);
+    QCOMPARE(tuner.image.output(0).bandGain(0), 601);
 }
 
 void TestMainWindow::keysReachAnOpenMenu()
