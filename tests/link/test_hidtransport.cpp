@@ -21,6 +21,7 @@
 #include <linux/hidraw.h>
 #include <mutex>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace vqd;
@@ -58,6 +59,23 @@ QByteArray patternReport(quint8 seed)
 template <typename T> bool finished(const std::future<T>& future)
 {
     return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+pid_t threadId()
+{
+    return pid_t(::syscall(SYS_gettid));
+}
+
+// True once thread `tid` of this process sleeps in the kernel: a read under
+// way waits there for input. Nothing else says that a read is really blocked.
+bool sleepsInKernel(pid_t tid)
+{
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+    if (tid == 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fields = stat.readAll();
+    const int nameEnd = fields.lastIndexOf(')'); // the state follows the thread's name
+    return nameEnd > 0 && fields.size() > nameEnd + 2 && fields[nameEnd + 2] == 'S';
 }
 
 QByteArray payloadOf(const frame::Report& report)
@@ -440,11 +458,13 @@ void TestHidTransport::closeWakesABlockedRead()
     HidTransport transport;
     QVERIFY(transport.open(device.path()));
 
+    std::atomic<pid_t> reader{0};
     auto reading = std::async(std::launch::async, [&] {
+        reader = threadId();
         frame::Report in;
         return transport.readReport(in, 60000);
     });
-    QTest::qWait(100);
+    QTRY_VERIFY(sleepsInKernel(reader));
     QVERIFY(!finished(reading));
     transport.close();
     QTRY_VERIFY_WITH_TIMEOUT(finished(reading), 10000);
@@ -462,11 +482,13 @@ void TestHidTransport::unplugMidExchange()
     frame::Report out{};
     out[1] = 0x7C;
     QCOMPARE(transport.writeReport(out), IoResult::Done);
+    std::atomic<pid_t> reader{0};
     auto reading = std::async(std::launch::async, [&] {
+        reader = threadId();
         frame::Report in;
         return transport.readReport(in, 60000);
     });
-    QTest::qWait(100);
+    QTRY_VERIFY(sleepsInKernel(reader));
     device.unplug();
 
     QTRY_VERIFY_WITH_TIMEOUT(finished(reading), 10000);
