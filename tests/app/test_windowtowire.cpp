@@ -7,9 +7,12 @@
 // noise gate 55, attenuation 100, master on, no power-off delay), not taken
 // from the tool's own codec.
 #include "AMPDialog.h"
+#include "CH_OutRoute.h"
+#include "EQForm.h"
 #include "MainGain_Dlg.h"
 #include "NumSpin.h"
 #include "OptionsMenuBtn.h"
+#include "OutEQControls.h"
 #include "PictureButton.h"
 #include "PixmapSlider.h"
 #include "PresetDocument.h"
@@ -19,6 +22,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWheelEvent>
 
 using namespace tunertest;
@@ -130,6 +134,32 @@ void loadPresetFile(TunerFixture& tuner, const QString& path)
                            "Act_OpenSingle"));
 }
 
+EQForm* eqPage(TunerFixture& tuner)
+{
+    tuner.window->showPage(PageId::Eq);
+    return static_cast<EQForm*>(tuner.window->page(PageId::Eq));
+}
+
+// Typed text is taken when the box loses the focus.
+void typeInto(NumSpin* box, const QString& text)
+{
+    box->setFocus();
+    QLineEdit* edit = box->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Enter);
+    box->clearFocus();
+}
+
+// An output's 8-byte record as the processor keeps it.
+QByteArray record(std::initializer_list<int> bytes)
+{
+    QByteArray r;
+    for (int b : bytes)
+        r += char(b);
+    return r;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
@@ -183,6 +213,22 @@ void TestWindowToWire::actionSendsFrames_data()
     QTest::addRow("factory reset refused")
         << Action([](TunerFixture& t) { answerFactoryReset(t, QMsgBox::Cancel); }) << QByteArrayList{};
 
+    // The EQ page. An output's record b (0..30) is its band b: frequency, gain
+    // and bandwidth codes, little-endian, and two zero bytes. Record 31 holds
+    // channel on, polarity, channel gain, delay, EQ mode and link byte.
+    QTest::addRow("EQ band gain typed into a band strip")
+        << Action([](TunerFixture& t) { typeInto(eqPage(t)->strip(4)->gainBox(), QStringLiteral("2.0")); })
+        << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 4, record({50, 0, 0x6c, 0x02, 133, 0, 0, 0})),
+                          // An edited EQ makes the current program "Custom": system id 0, its 16-byte name.
+                          wireFrame(0xA1, 0, 9, 0, 0, QByteArray("Custom").leftJustified(16, '\0'))};
+    QTest::addRow("EQ output muted in the channel list") << Action([](TunerFixture& t) {
+        QTest::mouseClick(eqPage(t)->route(2)->muteButton(), Qt::LeftButton);
+    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 2, 31, record({0, 0, 0x58, 0x02, 0, 0, 0, 0}))};
+    QTest::addRow("EQ switched to graphic mode") << Action([](TunerFixture& t) {
+        QMsgBox::setNextAnswer(QMsgBox::Next);
+        QTest::mouseClick(eqPage(t)->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")), Qt::LeftButton);
+    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, record({1, 0, 0x58, 0x02, 0, 0, 1, 0}))};
+
     // A preset of the factory image with two edits: the delay of output 2 and the gain of output 5.
     ParameterImage source;
     source.initialise();
@@ -232,6 +278,9 @@ void TestWindowToWire::actionSendsFrames()
                                                             .arg(i)
                                                             .arg(QString::fromLatin1(sent.at(i).toHex()))
                                                             .arg(QString::fromLatin1(frames.at(i).toHex()))));
+    if (sent.size() != frames.size())
+        for (const QByteArray& f : sent)
+            qWarning("%s", f.toHex().constData());
     QCOMPARE(sent.size(), frames.size());
 }
 
