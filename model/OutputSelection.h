@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CrossoverMemory.h"
 #include "OutputConfiguration.h"
 
 #include <QObject>
@@ -27,6 +28,10 @@ public:
     OutputConfiguration& configuration() { return m_configuration; }
     const OutputConfiguration& configuration() const { return m_configuration; }
 
+    // The crossover frequencies the panels' on/off switches bring back.
+    CrossoverMemory& crossoverMemory() { return m_crossoverMemory; }
+    const CrossoverMemory& crossoverMemory() const { return m_crossoverMemory; }
+
     // The model part of the EQ page reset: links cleared, output map lock off,
     // left/right link off; then eqPageReset() lets the pages drop their link
     // highlighting and delay groups.
@@ -38,6 +43,7 @@ signals:
 
 private:
     OutputConfiguration m_configuration;
+    CrossoverMemory m_crossoverMemory;
     int m_channel = 0;
 };
 
