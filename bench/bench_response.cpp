@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -49,12 +49,21 @@ std::vector<floorref::Row> busyRows(const ParameterImage& image)
     return rows;
 }
 
+// CPU time of the calling thread: on the shared two-core machine the wall
+// clock also counts the time other processes take.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double secondsPer(int repeats, const std::function<void()>& run)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     for (int i = 0; i < repeats; ++i)
         run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
+    return (threadSeconds() - start) / repeats;
 }
 
 // Each iteration times a batch of the project's recompute and a batch of the
