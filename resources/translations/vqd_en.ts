@@ -527,6 +527,45 @@
     </message>
 </context>
 <context>
+    <name>vqd::HPFForm</name>
+    <message>
+        <source>空</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>宁克-锐</source>
+        <translation>Linkwitz-Riley</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>Bessel</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>Butterworth</translation>
+    </message>
+    <message>
+        <source>低通滤波器</source>
+        <translation>Low-pass filter</translation>
+    </message>
+    <message>
+        <source>高通滤波器</source>
+        <translation>High-pass filter</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq</translation>
+    </message>
+    <message>
+        <source>斜率</source>
+        <translation>Slope</translation>
+    </message>
+</context>
+<context>
     <name>vqd::HomeForm</name>
     <message>
         <source>主页</source>
@@ -619,6 +658,33 @@
     <message>
         <source>固件更新功能将在后续版本中提供。</source>
         <translation>Firmware update will come with a later version.</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::PhaseGainForm</name>
+    <message>
+        <source>通道设置</source>
+        <translation>Channel settings</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>低音相位</source>
+        <translation>Bass phase</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>Inverted</translation>
+    </message>
+    <message>
+        <source>正相</source>
+        <translation>Normal</translation>
     </message>
 </context>
 <context>

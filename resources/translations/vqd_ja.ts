@@ -527,6 +527,45 @@
     </message>
 </context>
 <context>
+    <name>vqd::HPFForm</name>
+    <message>
+        <source>空</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>宁克-锐</source>
+        <translation>L-R</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>ベッセル</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>バターワース</translation>
+    </message>
+    <message>
+        <source>低通滤波器</source>
+        <translation>ローパスフィルター</translation>
+    </message>
+    <message>
+        <source>高通滤波器</source>
+        <translation>ハイパスフィルター</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>タイプ</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>周波数</translation>
+    </message>
+    <message>
+        <source>斜率</source>
+        <translation>スロープ</translation>
+    </message>
+</context>
+<context>
     <name>vqd::HomeForm</name>
     <message>
         <source>主页</source>
@@ -619,6 +658,33 @@
     <message>
         <source>固件更新功能将在后续版本中提供。</source>
         <translation>ファームウェア更新は今後のバージョンで提供されます。</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::PhaseGainForm</name>
+    <message>
+        <source>通道设置</source>
+        <translation>チャンネル設定</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>ゲイン</translation>
+    </message>
+    <message>
+        <source>低音相位</source>
+        <translation>低音位相</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>位相</translation>
+    </message>
+    <message>
+        <source>反相</source>
+        <translation>逆相</translation>
+    </message>
+    <message>
+        <source>正相</source>
+        <translation>正相</translation>
     </message>
 </context>
 <context>
