@@ -1,6 +1,7 @@
 #include "CH_OutRoute.h"
 
 #include "CH_Map_Button.h"
+#include "CrossoverMemory.h"
 #include "MainWindowRef.h"
 #include "OutputSelection.h"
 #include "ParameterImage.h"
@@ -111,6 +112,10 @@ void CH_OutRoute::On_CHType_Changed()
     configuration.applyRoleGain(m_channel);
     const int paired = m_channel <= 10 ? configuration.autoPair(m_channel) : -1;
     configuration.dissolveDelayGroups();
+    // The crossover switches bring back the role's frequencies.
+    m_selection.crossoverMemory().remember(m_image, m_channel);
+    if (paired >= 0)
+        m_selection.crossoverMemory().remember(m_image, paired);
     emit roleChanged(m_channel, paired);
     m_window.refreshPages(true);
 }

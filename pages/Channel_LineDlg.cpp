@@ -41,15 +41,15 @@ Channel_LineDlg::Channel_LineDlg(ParameterImage& image, QWidget* parent) : QWidg
     m_stepLabel = new QLabel(this);
     m_stepLabel->setObjectName(QStringLiteral("label_db_step"));
     m_stepLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_stepLabel->setGeometry(px(80 + 60 * 12), px(4), px(100), px(20));
+    m_stepLabel->setGeometry(px(80 + 60 * 12), px(4), px(90), px(20));
     m_step = new QComboBox(this);
     m_step->setObjectName(QStringLiteral("comboBox_db_step"));
     for (const char* text : StepTexts)
         m_step->addItem(QLatin1String(text));
-    m_step->setGeometry(px(80 + 60 * 12 + 106), px(3), px(60), px(22));
+    m_step->setGeometry(px(80 + 60 * 12 + 96), px(3), px(56), px(22));
     connect(m_step, &QComboBox::currentTextChanged, this,
             &Channel_LineDlg::on_comboBox_db_step_currentTextChanged);
-    setMinimumSize(px(80 + 60 * 12 + 170), px(28));
+    setMinimumSize(px(80 + 60 * 12 + 152), px(28));
     retranslate();
     refresh();
 }

@@ -4,8 +4,10 @@
 #include "CH_Map_Button.h"
 #include "CH_OutRoute.h"
 #include "Channel_LineDlg.h"
+#include "CrossoverMemory.h"
 #include "DataLock.h"
 #include "EqBandEdits.h"
+#include "HPFForm.h"
 #include "Language.h"
 #include "LinkView.h"
 #include "MainWindowRef.h"
@@ -17,6 +19,7 @@
 #include "PageContext.h"
 #include "ParameterImage.h"
 #include "PendingOperationsEnvironment.h"
+#include "PhaseGainForm.h"
 #include "PictureButton.h"
 #include "QMsgBox.h"
 #include "ScaleFactor.h"
@@ -86,7 +89,7 @@ EQForm::EQForm(PageContext& context, QWidget* parent)
     auto* routes = new QWidget(this);
     routes->setObjectName(QStringLiteral("QCH_Route_Widget"));
     buildChannelList(routes);
-    grid->addWidget(routes, 0, 0, 2, 1);
+    grid->addWidget(routes, 0, 0);
 
     m_curve = new CCFStatic(image, this);
     m_curve->setObjectName(QStringLiteral("QOutputEQ_Map"));
@@ -96,14 +99,20 @@ EQForm::EQForm(PageContext& context, QWidget* parent)
 
     auto* panels = new QVBoxLayout;
     panels->setSpacing(px(6));
-    m_highPassHost = makeHost(this, "QCH_Hi_Widget");
-    m_lowPassHost = makeHost(this, "QCH_Lo_Widget");
-    m_gainPhaseHost = makeHost(this, "QCH_GainPhase_Widget");
-    for (QWidget* host : {m_highPassHost, m_lowPassHost, m_gainPhaseHost}) {
-        host->setFixedWidth(px(250));
+    QWidget* highPassHost = makeHost(this, "QCH_Hi_Widget");
+    QWidget* lowPassHost = makeHost(this, "QCH_Lo_Widget");
+    QWidget* gainPhaseHost = makeHost(this, "QCH_GainPhase_Widget");
+    m_highPass = new HPFForm(context, highPassHost);
+    m_lowPass = new HPFForm(context, lowPassHost);
+    m_lowPass->setLowPass();
+    m_gainPhase = new PhaseGainForm(context, gainPhaseHost);
+    highPassHost->layout()->addWidget(m_highPass);
+    lowPassHost->layout()->addWidget(m_lowPass);
+    gainPhaseHost->layout()->addWidget(m_gainPhase);
+    for (QWidget* host : {highPassHost, lowPassHost, gainPhaseHost})
         panels->addWidget(host);
-    }
-    grid->addLayout(panels, 0, 2, 2, 1);
+    panels->addStretch(1);
+    grid->addLayout(panels, 0, 2);
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(px(8));
@@ -114,27 +123,31 @@ EQForm::EQForm(PageContext& context, QWidget* parent)
     m_lines = new Channel_LineDlg(image, lineHost);
     lineLayout->addWidget(m_lines);
     middle->addWidget(lineHost, 1);
-    grid->addLayout(middle, 1, 1);
+    // The twelve line buttons need the width of the channel list and the curve together.
+    grid->addLayout(middle, 1, 0, 1, 2);
 
     buildButtons();
-    auto* modeRow = new QHBoxLayout;
-    modeRow->setSpacing(px(10));
-    modeRow->addWidget(m_parametric);
-    modeRow->addWidget(m_graphic);
-    modeRow->addStretch(1);
-    modeRow->addWidget(m_bypass);
-    modeRow->addWidget(m_reset);
-    grid->addLayout(modeRow, 2, 0, 1, 3);
+    auto* modeBox = new QGridLayout;
+    modeBox->setHorizontalSpacing(px(10));
+    modeBox->setVerticalSpacing(px(4));
+    modeBox->addWidget(m_parametric, 0, 0);
+    modeBox->addWidget(m_graphic, 0, 1);
+    modeBox->addWidget(m_bypass, 1, 0);
+    modeBox->addWidget(m_reset, 1, 1);
+    grid->addLayout(modeBox, 1, 2);
 
     auto* bands = new QWidget(this);
     bands->setObjectName(QStringLiteral("QMainEQ_Widget"));
     buildStrips(bands);
-    grid->addWidget(bands, 3, 0, 1, 3);
+    grid->addWidget(bands, 2, 0, 1, 3);
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
     connect(m_curve, &CCFStatic::eqChanged, this, qOverload<int, bool>(&EQForm::SLOT_UpdateEQData));
     connect(m_lines, &Channel_LineDlg::updateEQMap, this, qOverload<>(&EQForm::SLOT_Update_EQMap));
+    for (HPFForm* panel : {m_highPass, m_lowPass})
+        connect(panel, &HPFForm::hlpChanged, this, qOverload<int>(&EQForm::SLOT_Update_EQMap));
+    connect(m_gainPhase, &PhaseGainForm::channelUnmuted, this, &EQForm::SLOT_UpdateLink_CHGain);
     connect(&context.selection, &OutputSelection::currentChannelChanged, this, &EQForm::showChannel);
     connect(&context.selection, &OutputSelection::eqPageReset, this, [this] {
         markRows();
@@ -288,10 +301,16 @@ bool EQForm::locked() const
 QList<NumSpin*> EQForm::focusBoxes() const
 {
     QList<NumSpin*> boxes;
+    const auto add = [this, &boxes](NumSpin* box) {
+        if (box->isVisibleTo(this) && box->isEnabled())
+            boxes.append(box);
+    };
     for (OutEQControls* strip : m_strips)
         for (NumSpin* box : {strip->frequencyBox(), strip->bandwidthBox(), strip->gainBox()})
-            if (box->isVisibleTo(this) && box->isEnabled())
-                boxes.append(box);
+            add(box);
+    for (QWidget* panel : std::initializer_list<QWidget*>{m_highPass, m_lowPass, m_gainPhase})
+        for (NumSpin* box : panel->findChildren<NumSpin*>())
+            add(box);
     return boxes;
 }
 
@@ -349,9 +368,13 @@ void EQForm::refreshFor(bool channelChange)
             row->refresh();
         markRows();
         showLinkAndLock();
+        m_context.selection.crossoverMemory().rememberAll(m_context.image);
     }
     reloadStrips();
     SLOT_CheckEQByPass();
+    m_highPass->refresh(false);
+    m_lowPass->refresh(false);
+    m_gainPhase->refresh();
     if (!channelChange)
         m_curve->setChannel(c);
 }
@@ -377,10 +400,16 @@ void EQForm::SLOT_CheckEQByPass()
 
 void EQForm::SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap)
 {
-    if (mEQ_Num >= out::BandCount)
-        return; // the crossover panels follow the curve's crossover handles
     if (mEQ_Num < 0)
         return;
+    if (mEQ_Num >= out::BandCount) {
+        // A crossover handle of the curve: its panel takes the keyboard, and
+        // both panels keep what the drag left as the frequencies to come back to.
+        (mEQ_Num == HPFForm::LowPassRow ? m_lowPass : m_highPass)->focusFrequency();
+        m_highPass->refresh(true);
+        m_lowPass->refresh(true);
+        return;
+    }
     m_highlightedStrip = mEQ_Num;
     SLOT_CheckEQByPass();
     m_edits->copyShapeToLinked(channel(), mEQ_Num);

@@ -16,8 +16,10 @@ class CCFStatic;
 class CH_OutRoute;
 class Channel_LineDlg;
 class EqBandEdits;
+class HPFForm;
 class NumSpinEnvironment;
 class OutEQControls;
+class PhaseGainForm;
 class PictureButton;
 
 // The EQ page: one output at a time (the shared current output), its curve,
@@ -42,9 +44,9 @@ public:
     OutEQControls* strip(int band) const { return m_strips[band]; }
     CH_OutRoute* route(int channel) const { return m_routes[channel]; }
     Channel_LineDlg* linePanel() const { return m_lines; }
-    QWidget* highPassHost() const { return m_highPassHost; }
-    QWidget* lowPassHost() const { return m_lowPassHost; }
-    QWidget* gainPhaseHost() const { return m_gainPhaseHost; }
+    HPFForm* highPassPanel() const { return m_highPass; }
+    HPFForm* lowPassPanel() const { return m_lowPass; }
+    PhaseGainForm* gainPhasePanel() const { return m_gainPhase; }
     bool bypassAvailable() const { return m_bypassAvailable; }
     int highlightedBand() const { return m_highlightedBand; }
 
@@ -95,9 +97,9 @@ private:
     QVector<OutEQControls*> m_strips;
     QVector<CH_OutRoute*> m_routes;
     Channel_LineDlg* m_lines = nullptr;
-    QWidget* m_highPassHost = nullptr;
-    QWidget* m_lowPassHost = nullptr;
-    QWidget* m_gainPhaseHost = nullptr;
+    HPFForm* m_highPass = nullptr;
+    HPFForm* m_lowPass = nullptr;
+    PhaseGainForm* m_gainPhase = nullptr;
     QRadioButton* m_graphic = nullptr;
     QRadioButton* m_parametric = nullptr;
     PictureButton* m_bypass = nullptr;
