@@ -498,6 +498,79 @@
     </message>
 </context>
 <context>
+    <name>vqd::CH_Map_Button</name>
+    <message>
+        <source>空</source>
+        <translation>Null</translation>
+    </message>
+    <message>
+        <source>高频</source>
+        <translation>Tweeter</translation>
+    </message>
+    <message>
+        <source>中频</source>
+        <translation>Midrange</translation>
+    </message>
+    <message>
+        <source>低频</source>
+        <translation>Subwoofer</translation>
+    </message>
+    <message>
+        <source>中高频</source>
+        <translation>Midrange Tweeter</translation>
+    </message>
+    <message>
+        <source>中低频</source>
+        <translation>Woofer</translation>
+    </message>
+    <message>
+        <source>全频</source>
+        <translation>Full-range</translation>
+    </message>
+    <message>
+        <source>前置</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>后置</source>
+        <translation>Rear</translation>
+    </message>
+    <message>
+        <source>中置</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>超低</source>
+        <translation>Subwoofer</translation>
+    </message>
+    <message>
+        <source>环绕</source>
+        <translation>Surround</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::CH_OutRoute</name>
+    <message>
+        <source>已联调</source>
+        <translation>Linked</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::Channel_LineDlg</name>
+    <message>
+        <source>EQ增益步径</source>
+        <translation>EQ step</translation>
+    </message>
+</context>
+<context>
     <name>vqd::DelayForm</name>
     <message>
         <source>延时</source>
@@ -522,8 +595,105 @@
 <context>
     <name>vqd::EQForm</name>
     <message>
-        <source>EQ</source>
-        <translation>EQ</translation>
+        <source>图示均衡</source>
+        <translation>Graphic EQ</translation>
+    </message>
+    <message>
+        <source>参量均衡</source>
+        <translation>Parametric EQ</translation>
+    </message>
+    <message>
+        <source>重置均衡</source>
+        <translation>Reset EQ</translation>
+    </message>
+    <message>
+        <source>联调</source>
+        <translation>L/R Sync</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>波段</source>
+        <translation>Band</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>直通</source>
+        <translation>Bypass</translation>
+    </message>
+    <message>
+        <source>已锁定</source>
+        <translation>Locked</translation>
+    </message>
+    <message>
+        <source>锁定</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>直通均衡</source>
+        <translation>EQ Bypass</translation>
+    </message>
+    <message>
+        <source>恢复均衡</source>
+        <translation>EQ Restore</translation>
+    </message>
+    <message>
+        <source>确定参量均衡转为图示均衡？
+（所有设置将会丢失）</source>
+        <translation>Switch from parametric EQ to graphic EQ?
+(All settings will be lost)</translation>
+    </message>
+    <message>
+        <source>确定图示均衡转为参量均衡？
+（所有设置将会丢失）</source>
+        <translation>Switch from graphic EQ to parametric EQ?
+(All settings will be lost)</translation>
+    </message>
+    <message>
+        <source>确定直通所有均衡?</source>
+        <translation>Are you sure you wan&apos;t to Bypass all EQ?</translation>
+    </message>
+    <message>
+        <source>确定恢复所有均衡?</source>
+        <translation>Are you sure you wan&apos;t to Restore all EQ?</translation>
+    </message>
+    <message>
+        <source>确定重置所有均衡？</source>
+        <translation>Resetting the EQ will erase all settings.
+Do you wan&apos;t to continue？</translation>
+    </message>
+    <message>
+        <source>没有左右通道可以联调</source>
+        <translation>No L/R Sync tuning</translation>
+    </message>
+    <message>
+        <source>确定解锁输出配置?</source>
+        <translation>Are you sure you wan&apos;t to unlock the output configuration?</translation>
+    </message>
+    <message>
+        <source>确定锁定输出配置?</source>
+        <translation>Are you sure you wan&apos;t to lock the output configuration?</translation>
+    </message>
+    <message>
+        <source>所有输出配置为空，输出配置不能锁定。</source>
+        <translation>Output configuration could not be locked (All output configuration is empty)</translation>
+    </message>
+    <message>
+        <source>重置系统后会改变功放输出模式，请确认重置系统后的高音扬声器通道与当前系统一致后，增大音量进行聆听，以免烧毁喇叭。</source>
+        <translation>After resetting the system, the output mode of the power amplifier will be changed. Please make sure that the tweeter channel after resetting the system is consistent with the current system, and then increase the volume for listening to avoid burning the speakers.</translation>
     </message>
 </context>
 <context>
@@ -603,6 +773,33 @@
     <message>
         <source>合频</source>
         <translation>Mix</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::Msg_LinkCH_Dlg</name>
+    <message>
+        <source>联调</source>
+        <translation>L/R Sync tuning</translation>
+    </message>
+    <message>
+        <source>请选择联调方式</source>
+        <translation>Please select tuning mode</translation>
+    </message>
+    <message>
+        <source>通道EQ/音量从左到右复制</source>
+        <translation>Copy EQ / Vol(dB) from left to right</translation>
+    </message>
+    <message>
+        <source>通道EQ/音量从右到左复制</source>
+        <translation>Copy EQ / Vol(dB) from right to left</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

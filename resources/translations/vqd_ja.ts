@@ -498,6 +498,79 @@
     </message>
 </context>
 <context>
+    <name>vqd::CH_Map_Button</name>
+    <message>
+        <source>空</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>高频</source>
+        <translation>ツイーター</translation>
+    </message>
+    <message>
+        <source>中频</source>
+        <translation>ミッドレンジ</translation>
+    </message>
+    <message>
+        <source>低频</source>
+        <translation>サブウーファー</translation>
+    </message>
+    <message>
+        <source>中高频</source>
+        <translation>ミッドツイーター</translation>
+    </message>
+    <message>
+        <source>中低频</source>
+        <translation>ウーファー</translation>
+    </message>
+    <message>
+        <source>全频</source>
+        <translation>フルレンジ</translation>
+    </message>
+    <message>
+        <source>前置</source>
+        <translation>フロント</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>后置</source>
+        <translation>リア</translation>
+    </message>
+    <message>
+        <source>中置</source>
+        <translation>センター</translation>
+    </message>
+    <message>
+        <source>超低</source>
+        <translation>サブウーファー</translation>
+    </message>
+    <message>
+        <source>环绕</source>
+        <translation>サラウンド</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::CH_OutRoute</name>
+    <message>
+        <source>已联调</source>
+        <translation>連動中</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::Channel_LineDlg</name>
+    <message>
+        <source>EQ增益步径</source>
+        <translation>EQステップ</translation>
+    </message>
+</context>
+<context>
     <name>vqd::DelayForm</name>
     <message>
         <source>延时</source>
@@ -522,8 +595,105 @@
 <context>
     <name>vqd::EQForm</name>
     <message>
-        <source>EQ</source>
-        <translation>EQ</translation>
+        <source>图示均衡</source>
+        <translation>グラフィックEQ</translation>
+    </message>
+    <message>
+        <source>参量均衡</source>
+        <translation>パラメトリックEQ</translation>
+    </message>
+    <message>
+        <source>重置均衡</source>
+        <translation>EQリセット</translation>
+    </message>
+    <message>
+        <source>联调</source>
+        <translation>L/R連動</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>波段</source>
+        <translation>バンド</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>周波数</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>ゲイン</translation>
+    </message>
+    <message>
+        <source>直通</source>
+        <translation>バイパス</translation>
+    </message>
+    <message>
+        <source>已锁定</source>
+        <translation>ロック中</translation>
+    </message>
+    <message>
+        <source>锁定</source>
+        <translation>ロック</translation>
+    </message>
+    <message>
+        <source>直通均衡</source>
+        <translation>EQバイパス</translation>
+    </message>
+    <message>
+        <source>恢复均衡</source>
+        <translation>EQ復元</translation>
+    </message>
+    <message>
+        <source>确定参量均衡转为图示均衡？
+（所有设置将会丢失）</source>
+        <translation>パラメトリックEQをグラフィックEQに切り替えますか？
+（すべての設定が失われます）</translation>
+    </message>
+    <message>
+        <source>确定图示均衡转为参量均衡？
+（所有设置将会丢失）</source>
+        <translation>グラフィックEQをパラメトリックEQに切り替えますか？
+（すべての設定が失われます）</translation>
+    </message>
+    <message>
+        <source>确定直通所有均衡?</source>
+        <translation>すべてのEQをバイパスしますか？</translation>
+    </message>
+    <message>
+        <source>确定恢复所有均衡?</source>
+        <translation>すべてのEQを復元しますか？</translation>
+    </message>
+    <message>
+        <source>确定重置所有均衡？</source>
+        <translation>EQをリセットするとすべての設定が消去されます。
+続行しますか？</translation>
+    </message>
+    <message>
+        <source>没有左右通道可以联调</source>
+        <translation>L/R連動できるチャンネルがありません</translation>
+    </message>
+    <message>
+        <source>确定解锁输出配置?</source>
+        <translation>出力構成のロックを解除しますか？</translation>
+    </message>
+    <message>
+        <source>确定锁定输出配置?</source>
+        <translation>出力構成をロックしますか？</translation>
+    </message>
+    <message>
+        <source>所有输出配置为空，输出配置不能锁定。</source>
+        <translation>出力構成がすべて空のため、ロックできません。</translation>
+    </message>
+    <message>
+        <source>重置系统后会改变功放输出模式，请确认重置系统后的高音扬声器通道与当前系统一致后，增大音量进行聆听，以免烧毁喇叭。</source>
+        <translation>システムをリセットするとアンプの出力モードが変わります。スピーカーの破損を防ぐため、リセット後のツイーターチャンネルが現在のシステムと一致していることを確認してから音量を上げて試聴してください。</translation>
     </message>
 </context>
 <context>
@@ -603,6 +773,33 @@
     <message>
         <source>合频</source>
         <translation>ミキサー</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::Msg_LinkCH_Dlg</name>
+    <message>
+        <source>联调</source>
+        <translation>L/R連動</translation>
+    </message>
+    <message>
+        <source>请选择联调方式</source>
+        <translation>連動方法を選択してください</translation>
+    </message>
+    <message>
+        <source>通道EQ/音量从左到右复制</source>
+        <translation>チャンネルEQ/音量を左から右へコピー</translation>
+    </message>
+    <message>
+        <source>通道EQ/音量从右到左复制</source>
+        <translation>チャンネルEQ/音量を右から左へコピー</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
