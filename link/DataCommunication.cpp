@@ -2,7 +2,6 @@
 
 #include "BufDataProce.h"
 #include "ImageLock.h"
-#include "TsanAnnotations.h"
 #include "LinkState.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
@@ -38,28 +37,33 @@ DataCommunication::DataCommunication(ParameterImage& image, PendingOperations& p
     // before the slot had queued the first one and raised its follow-ups (the
     // name write after a sound edit), and requests would leave out of order.
     const auto blocking = Qt::BlockingQueuedConnection;
-    const auto handOver = [this](auto signal) {
-        // Runs on the polling thread once the signal's arguments are in place.
-        connect(
-            m_relay, signal, m_relay, [this] { tsan::release(m_relay); }, Qt::DirectConnection);
-    };
-    handOver(&BufDataProce::sendSYSData);
-    connect(m_relay, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID, blocking);
-    handOver(&BufDataProce::delPGGroup);
-    connect(m_relay, &BufDataProce::delPGGroup, this, &DataCommunication::DelPGGroupID, blocking);
-    handOver(&BufDataProce::sendMusicData);
-    connect(m_relay, &BufDataProce::sendMusicData, this, &DataCommunication::SendMusicDataID, blocking);
-    handOver(&BufDataProce::sendOutputData);
-    connect(m_relay, &BufDataProce::sendOutputData, this, &DataCommunication::SendOutDataID, blocking);
-    handOver(&BufDataProce::sendPresetFile);
+    // A blocking call would hand the slot pointers into the polling thread's
+    // stack; the values go through m_asked instead (see handOver()).
+    const auto direct = Qt::DirectConnection;
+    connect(
+        m_relay, &BufDataProce::sendSYSData, m_relay,
+        [this](int id) { handOver([this, id] { SendSYSID(id); }); }, direct);
+    connect(
+        m_relay, &BufDataProce::delPGGroup, m_relay,
+        [this](int slot) { handOver([this, slot] { DelPGGroupID(slot); }); }, direct);
+    connect(
+        m_relay, &BufDataProce::sendMusicData, m_relay,
+        [this](int channel, int record) {
+            handOver([this, channel, record] { SendMusicDataID(channel, record); });
+        },
+        direct);
+    connect(
+        m_relay, &BufDataProce::sendOutputData, m_relay,
+        [this](int channel, int record) {
+            handOver([this, channel, record] { SendOutDataID(channel, record); });
+        },
+        direct);
+    connect(this, &DataCommunication::relayAsked, this, &DataCommunication::takeRelayRequest, blocking);
     connect(m_relay, &BufDataProce::sendPresetFile, this, &DataCommunication::DownPresetFile, blocking);
-    handOver(&BufDataProce::getAllUserProgrom);
     connect(m_relay, &BufDataProce::getAllUserProgrom, this, &DataCommunication::GetAllUserProgroms,
             blocking);
-    handOver(&BufDataProce::setDownMCUPreset);
     connect(m_relay, &BufDataProce::setDownMCUPreset, this,
             static_cast<void (DataCommunication::*)()>(&DataCommunication::DownMCUPreset), blocking);
-    handOver(&BufDataProce::setUpMCUPreset);
     connect(m_relay, &BufDataProce::setUpMCUPreset, this, &DataCommunication::UpMCUPreset, blocking);
 
     // markCustom() runs in this object's slots; the new name follows through the name-send flag.
@@ -72,12 +76,34 @@ DataCommunication::~DataCommunication()
     requestInterruption();
     quit();
     // A poll may be waiting for this object's slot; dropping the call releases it.
-    while (!wait(10)) {
-        tsan::acquire(relay());
+    while (!wait(10))
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-    }
-    tsan::acquire(this);
+    // wait() has ordered the thread's last steps before the members go, but
+    // through Qt's own synchronisation, which ThreadSanitizer cannot see; the link
+    // mutex, released after every cycle and after linkEnded, shows it the same order.
+    const std::lock_guard<std::mutex> lastCycle(m_linkMutex);
     delete m_relay;
+}
+
+// Runs on the polling thread, which waits until the slot has run on the GUI thread.
+void DataCommunication::handOver(std::function<void()> call)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_askedLock);
+        m_asked = std::move(call);
+    }
+    emit relayAsked();
+}
+
+void DataCommunication::takeRelayRequest()
+{
+    std::function<void()> call;
+    {
+        const std::lock_guard<std::mutex> lock(m_askedLock);
+        call.swap(m_asked);
+    }
+    if (call)
+        call();
 }
 
 void DataCommunication::queueRead(int cls, int id, int dataId, int group, int progress)
@@ -102,7 +128,7 @@ void DataCommunication::run()
 {
     while (!isInterruptionRequested()) {
         if (m_state.isConnected() && !m_stop && !m_failed) {
-            QMutexLocker locker(&m_linkMutex);
+            const std::lock_guard<std::mutex> cycle(m_linkMutex);
             if (m_state.upgradeMode()) {
                 // Firmware upgrade cycles run here once they exist; until then an
                 // upgrade-mode link does no I/O.
@@ -117,7 +143,8 @@ void DataCommunication::run()
         m_linkMutex.lock();
         m_linkMutex.unlock();
     }
-    tsan::release(this); // the destructor's wait() orders the rest after this
+    const std::lock_guard<std::mutex> last(m_linkMutex);
+    emit linkEnded();
 }
 
 void DataCommunication::linkCycle()
@@ -139,7 +166,6 @@ bool DataCommunication::writeHead(int& progress)
     QByteArray head;
     if (!m_queue.head(head, progress)) {
         m_relay->poll();
-        tsan::acquire(m_relay); // what the slots did on the GUI thread
         return false;
     }
     m_relay->loadFrame(head);
@@ -260,18 +286,6 @@ void DataCommunication::markCustomIfModified()
         return;
     const ImageLock lock(m_image);
     m_image.markCustom();
-}
-
-// The relay's requests arrive here from the communication thread, which waits
-// for them; the handover is ordered by Qt's event queue.
-bool DataCommunication::event(QEvent* event)
-{
-    if (event->type() != QEvent::MetaCall)
-        return QThread::event(event);
-    tsan::acquire(relay());
-    const bool handled = QThread::event(event);
-    tsan::release(relay());
-    return handled;
 }
 
 // A request asked for by a poll just before the link was dropped must not land

@@ -4,10 +4,11 @@
 #include "LinkTimings.h"
 #include "ReplyHandler.h"
 
-#include <QMutex>
 #include <QThread>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 
 namespace vqd {
 
@@ -62,6 +63,12 @@ signals:
     void ReOpenUSB();
     void closeUpDateHex();
     void updateEffName();
+    // A relay request with values waits in m_asked; the GUI thread takes it.
+    void relayAsked();
+    // The last link cycle is over. Unlike QThread::finished it is sent from run(),
+    // under the link mutex, so what Qt does on this thread to queue it is ordered
+    // before the destructor (see there).
+    void linkEnded();
 
 public slots:
     void SendSYSID(int mID);
@@ -77,7 +84,6 @@ public slots:
 
 protected:
     void run() override;
-    bool event(QEvent* event) override;
 
 private:
     void linkCycle();
@@ -89,6 +95,8 @@ private:
     void linkLost();
     void queueMasterOn(bool on);
     void markCustomIfModified();
+    void handOver(std::function<void()> call);
+    void takeRelayRequest();
     int nextProgress() { return ++m_requestCounter; }
 
     ParameterImage& m_image;
@@ -104,7 +112,11 @@ private:
     std::atomic<bool> m_stop{false};
     // Set once the link has been reported lost: no more I/O until the window drops the link.
     std::atomic<bool> m_failed{false};
-    QMutex m_linkMutex;
+    // Standard mutexes: ThreadSanitizer sees the ordering they give, which it
+    // cannot for Qt's own synchronisation.
+    std::mutex m_linkMutex;
+    std::mutex m_askedLock;
+    std::function<void()> m_asked;
 };
 
 } // namespace vqd

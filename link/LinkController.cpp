@@ -141,7 +141,7 @@ void LinkController::startLink()
             SLOT_USB_UnLink();
     });
     connect(thread, &DataCommunication::reLampDataOver, this, &LinkController::mirrorStatus);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &DataCommunication::linkEnded, thread, &QObject::deleteLater);
     connect(thread, &DataCommunication::reDataOver, this, &LinkController::allDataRead);
     connect(thread, &DataCommunication::readSysDataOver, this, &LinkController::systemRead);
     connect(thread, &DataCommunication::readOutAllData, this, &LinkController::allSlotsRead);

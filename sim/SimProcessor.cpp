@@ -1,7 +1,5 @@
 #include "SimProcessor.h"
 
-#include <QMutexLocker>
-
 #include <cstring>
 
 namespace vqd {
@@ -58,20 +56,20 @@ SimProcessor::SimProcessor(const QString& name)
 
 QString SimProcessor::serialNumber() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const char* text = reinterpret_cast<const char*>(m_memory.system() + sys::SerialNumber);
     return QString::fromLatin1(text, int(qstrnlen(text, sys::SerialNumberLength)));
 }
 
 void SimProcessor::setFaults(const SimFaults& faults)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_faults = faults;
 }
 
 SimFaults SimProcessor::faults() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_faults;
 }
 
@@ -89,7 +87,7 @@ QVector<frame::Report> SimProcessor::feed(const frame::Report& report)
     std::function<void(const QByteArray&)> hook;
     QVector<frame::Report> replies;
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         if (m_unplugged || m_receiver.feed(report) != frame::Receiver::Step::Taken)
             return {};
         // The receiver keeps the frame from its start byte on; the payload sits 11 bytes in.
@@ -275,19 +273,19 @@ void SimProcessor::driftTemperature()
 
 void SimProcessor::resetReceiver()
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_receiver.reset();
 }
 
 bool SimProcessor::unplugged() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_unplugged;
 }
 
 void SimProcessor::replug()
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_unplugged = false;
     m_requests = 0;
     m_receiver.reset();
@@ -295,50 +293,52 @@ void SimProcessor::replug()
 
 int SimProcessor::requestCount() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_requests;
 }
 
 QVector<QByteArray> SimProcessor::requestLog() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_log;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    // A copy with its own storage: a shared one would be detached on the reader's
+    // thread while the link thread appends, and Qt reads the share count unordered.
+    return QVector<QByteArray>(m_log.cbegin(), m_log.cend());
 }
 
 void SimProcessor::clearLog()
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_log.clear();
 }
 
 void SimProcessor::setRequestHook(std::function<void(const QByteArray&)> hook)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_hook = std::move(hook);
 }
 
 QByteArray SimProcessor::memory() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_memory.bytes();
 }
 
 bool SimProcessor::setMemory(const QByteArray& bytes)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_memory.setBytes(bytes);
 }
 
 QByteArray SimProcessor::systemRecord() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return QByteArray(reinterpret_cast<const char*>(m_memory.system()), layout::SystemSize);
 }
 
 QByteArray SimProcessor::group(int group) const
 {
     Q_ASSERT(group >= 0 && group < layout::GroupCount);
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return QByteArray(reinterpret_cast<const char*>(m_memory.group(group)), layout::GroupSize);
 }
 
@@ -355,37 +355,37 @@ QByteArray SimProcessor::musicBlock(int group) const
 
 QByteArray SimProcessor::statusBytes() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return statusLocked();
 }
 
 int SimProcessor::temperature() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_temperature;
 }
 
 void SimProcessor::factoryReset()
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_memory.factoryReset();
 }
 
 void SimProcessor::setStateFile(const QString& fileName)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_stateFile = fileName;
 }
 
 bool SimProcessor::saveState(const QString& fileName) const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_memory.save(fileName);
 }
 
 bool SimProcessor::loadState(const QString& fileName)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_memory.load(fileName);
 }
 

@@ -5,11 +5,11 @@
 #include "SimMemory.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QString>
 #include <QVector>
 
 #include <functional>
+#include <mutex>
 
 namespace vqd {
 
@@ -86,7 +86,9 @@ private:
     void driftTemperature();
 
     const QString m_name;
-    mutable QMutex m_mutex;
+    // A standard mutex: the tests read the log while the link thread writes, and
+    // ThreadSanitizer cannot see the ordering of Qt's contended mutexes.
+    mutable std::mutex m_mutex;
     SimMemory m_memory;
     SimFaults m_faults;
     frame::Receiver m_receiver;

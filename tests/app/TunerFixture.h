@@ -117,7 +117,9 @@ public:
     QVector<QByteArray> requestLog() const
     {
         std::lock_guard<std::mutex> lock(m_logLock);
-        return m_log;
+        // A copy with its own storage: a shared one would race with the link
+        // thread's next append, as Qt reads the share count unordered.
+        return QVector<QByteArray>(m_log.cbegin(), m_log.cend());
     }
     void clearLog()
     {

@@ -145,15 +145,16 @@ public:
         comm = new DataCommunication(image, pending, state, queue);
         comm->setTimings(timings);
         // Queued to this thread: a signal spy would record on the communication thread.
-        bool done = false;
-        QObject::connect(comm, &DataCommunication::reDataOver, &transport, [&done] { done = true; });
+        // The connection goes with the thread object: disconnected while the thread
+        // emits, it would be freed there, ordered only by Qt's own locks.
+        m_allRead = false;
+        QObject::connect(comm, &DataCommunication::reDataOver, &transport, [this] { m_allRead = true; });
         queue.clear();
         comm->queueRead(frame::SystemClass, sysid::Version, 0, 0);
         comm->start();
-        if (!waitUntil([&done] { return done; }, 5000))
+        if (!waitUntil([this] { return m_allRead; }, 5000))
             qWarning("the connect-time reads did not end");
-        QObject::disconnect(comm, &DataCommunication::reDataOver, &transport, nullptr);
-        return done;
+        return m_allRead;
     }
 
     void stopLink()
@@ -232,6 +233,7 @@ private:
     mutable std::mutex m_logLock;
     QVector<QByteArray> m_log;
     int m_count = 0;
+    bool m_allRead = false;
 };
 
 } // namespace linktest
