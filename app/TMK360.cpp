@@ -57,8 +57,9 @@ struct NoticeStyle
 TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& transport, QWidget* parent)
     : QDialog(parent), m_image(image), m_pending(pending),
       m_link(new LinkController(image, pending, transport, this)),
-      m_selection(new OutputSelection(image, this)), m_dataLock(new DataLock(image, this)),
-      m_context{image, pending, m_link->view(), *m_selection, *m_dataLock, *this}
+      m_selection(new OutputSelection(image, this)),
+      m_dataLock(new DataLock(image, this)), m_context{image,        pending,     m_link->view(),
+                                                       *m_selection, *m_dataLock, *this}
 {
     setObjectName(QStringLiteral("TMK360"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
@@ -531,7 +532,7 @@ void TMK360::on_btnMenu_Close_clicked()
         return;
     m_closing = true;
     m_closeFade = new QPropertyAnimation(this, "windowOpacity", this);
-    m_closeFade->setDuration(CloseFadeMs);
+    m_closeFade->setDuration(m_closeFadeMs);
     m_closeFade->setStartValue(1.0);
     m_closeFade->setEndValue(0.0);
     connect(m_closeFade, &QPropertyAnimation::finished, this, &TMK360::SLOT_CloseWindows);

@@ -70,6 +70,8 @@ public:
 
     static constexpr int AutoConnectDelayMs = 1000;
     static constexpr int CloseFadeMs = 1000;
+    // Tests fade out faster; the window keeps its one second.
+    void setCloseFadeMs(int ms) { m_closeFadeMs = ms; }
 
 public slots:
     void SLOT_Show_CurEffName();
@@ -169,6 +171,7 @@ private:
     QLabel* m_lockLabel = nullptr;
     ProgressOverlay* m_overlay = nullptr;
     QPropertyAnimation* m_closeFade = nullptr;
+    int m_closeFadeMs = CloseFadeMs;
 
     PageId m_currentPage = PageId::Home;
     bool m_maximised = false;

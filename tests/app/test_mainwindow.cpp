@@ -208,8 +208,9 @@ void TestMainWindow::closeReleasesClaim()
     QVERIFY(tuner.connect());
     QVERIFY(!claim().isEmpty());
     QSignalSpy closed(tuner.window.get(), &TMK360::windowClosed);
+    tuner.window->setCloseFadeMs(10);
     tuner.window->on_btnMenu_Close_clicked();
-    QVERIFY(closed.wait(TMK360::CloseFadeMs + 1000));
+    QVERIFY(closed.wait());
     QVERIFY(!tuner.window->isConnected());
     QVERIFY(claim().isEmpty());
 }

@@ -9,10 +9,12 @@
 #include "AMPDialog.h"
 #include "CH_OutRoute.h"
 #include "EQForm.h"
+#include "HPFForm.h"
 #include "MainGain_Dlg.h"
 #include "NumSpin.h"
 #include "OptionsMenuBtn.h"
 #include "OutEQControls.h"
+#include "PhaseGainForm.h"
 #include "PictureButton.h"
 #include "PixmapSlider.h"
 #include "PresetDocument.h"
@@ -160,6 +162,13 @@ QByteArray record(std::initializer_list<int> bytes)
     return r;
 }
 
+// An edit of the sound (EQ bands, crossovers, phase) makes the current
+// program "Custom": system id 0 with its 16-byte name.
+QByteArray customName()
+{
+    return wireFrame(0xA1, 0, 9, 0, 0, QByteArray("Custom").leftJustified(16, '\0'));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
@@ -219,8 +228,7 @@ void TestWindowToWire::actionSendsFrames_data()
     QTest::addRow("EQ band gain typed into a band strip")
         << Action([](TunerFixture& t) { typeInto(eqPage(t)->strip(4)->gainBox(), QStringLiteral("2.0")); })
         << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 4, record({50, 0, 0x6c, 0x02, 133, 0, 0, 0})),
-                          // An edited EQ makes the current program "Custom": system id 0, its 16-byte name.
-                          wireFrame(0xA1, 0, 9, 0, 0, QByteArray("Custom").leftJustified(16, '\0'))};
+                          customName()};
     QTest::addRow("EQ output muted in the channel list") << Action([](TunerFixture& t) {
         QTest::mouseClick(eqPage(t)->route(2)->muteButton(), Qt::LeftButton);
     }) << QByteArrayList{wireFrame(0xA1, 0, 4, 2, 31, record({0, 0, 0x58, 0x02, 0, 0, 0, 0}))};
@@ -228,6 +236,30 @@ void TestWindowToWire::actionSendsFrames_data()
         QMsgBox::setNextAnswer(QMsgBox::Next);
         QTest::mouseClick(eqPage(t)->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")), Qt::LeftButton);
     }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, record({1, 0, 0x58, 0x02, 0, 0, 1, 0}))};
+
+    // The crossover and gain/phase panels of the EQ page, on output 0 (a
+    // front left tweeter: high-pass 5000 Hz, Linkwitz-Riley, slope 1; low-pass
+    // 20000 Hz, slope 0; gain 600). Record 32 holds both filters, record 35
+    // the phase angle after byte 280 (20).
+    QTest::addRow("EQ high-pass frequency typed into its panel")
+        << Action([](TunerFixture& t) {
+               typeInto(eqPage(t)->highPassPanel()->findChild<NumSpin*>(QStringLiteral("QSP_HiFreq")),
+                        QStringLiteral("4000"));
+           })
+        << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 32, record({0xa0, 0x0f, 0, 1, 0x20, 0x4e, 0, 0})),
+                          customName()};
+    QTest::addRow("EQ channel gain typed into its panel") << Action([](TunerFixture& t) {
+        typeInto(eqPage(t)->gainPhasePanel()->findChild<NumSpin*>(QStringLiteral("spinBox_CH_Gain")),
+                 QStringLiteral("-3"));
+    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, record({1, 0, 0x3a, 0x02, 0, 0, 0, 0}))};
+    QTest::addRow("EQ polarity inverted") << Action([](TunerFixture& t) {
+        QTest::mouseClick(eqPage(t)->gainPhasePanel()->findChild<QPushButton*>(QStringLiteral("QBtn_Phase")),
+                          Qt::LeftButton);
+    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, record({1, 1, 0x58, 0x02, 0, 0, 0, 0}))};
+    QTest::addRow("EQ phase angle typed into its panel") << Action([](TunerFixture& t) {
+        typeInto(eqPage(t)->gainPhasePanel()->findChild<NumSpin*>(QStringLiteral("spinBox_Phase")),
+                 QStringLiteral("90"));
+    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 35, record({20, 0, 65, 0, 0, 0, 0, 0})), customName()};
 
     // A preset of the factory image with two edits: the delay of output 2 and the gain of output 5.
     ParameterImage source;
