@@ -142,23 +142,7 @@ public:
     // when it still holds two requests later.
     bool waitIdle(int timeoutMs = 10000)
     {
-        int settledAt = -1;
-        return waitUntil(
-            [&] {
-                const int count = requestCount();
-                if (settledAt < 0) {
-                    if (idle())
-                        settledAt = count;
-                    return false;
-                }
-                if (count < settledAt + 2)
-                    return false;
-                if (idle())
-                    return true;
-                settledAt = -1;
-                return false;
-            },
-            timeoutMs);
+        return waitUntilSettled([this] { return idle(); }, [this] { return requestCount(); }, timeoutMs);
     }
 
 private:

@@ -21,6 +21,7 @@
 #include "QMsgBox.h"
 #include "QtPresetFileDialogs.h"
 #include "TunerFixture.h"
+#include "WireFrame.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,31 +37,6 @@ using Action = std::function<void(TunerFixture&)>;
 QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(text);
-}
-
-// A request frame by the processor's frame layout: three sync bytes, start
-// byte, kind, device address 1, group, class, id, data id, two zero bytes,
-// little-endian payload length, payload, the XOR of everything from the kind
-// to the end of the payload, end byte.
-QByteArray wireFrame(quint8 kind, int group, int cls, int id, int dataId, const QByteArray& payload)
-{
-    QByteArray f = hex("7c7c7cee");
-    f += char(kind);
-    f += char(0x01);
-    f += char(group);
-    f += char(cls);
-    f += char(id);
-    f += char(dataId);
-    f += QByteArray(2, '\0');
-    f += char(payload.size() & 0xFF);
-    f += char(payload.size() >> 8);
-    f += payload;
-    char check = 0;
-    for (int i = 4; i < f.size(); ++i)
-        check ^= f[i];
-    f += check;
-    f += char(0xAA);
-    return f;
 }
 
 // System item 5 (bytes 8..15) written with master gain 27 and master on: the factory values.
@@ -153,15 +129,6 @@ void typeInto(NumSpin* box, const QString& text)
     box->clearFocus();
 }
 
-// An output's 8-byte record as the processor keeps it.
-QByteArray record(std::initializer_list<int> bytes)
-{
-    QByteArray r;
-    for (int b : bytes)
-        r += char(b);
-    return r;
-}
-
 // An edit of the sound (EQ bands, crossovers, phase) makes the current
 // program "Custom": system id 0 with its 16-byte name.
 QByteArray customName()
@@ -227,15 +194,15 @@ void TestWindowToWire::actionSendsFrames_data()
     // channel on, polarity, channel gain, delay, EQ mode and link byte.
     QTest::addRow("EQ band gain typed into a band strip")
         << Action([](TunerFixture& t) { typeInto(eqPage(t)->strip(4)->gainBox(), QStringLiteral("2.0")); })
-        << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 4, record({50, 0, 0x6c, 0x02, 133, 0, 0, 0})),
+        << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 4, wireBytes({50, 0, 0x6c, 0x02, 133, 0, 0, 0})),
                           customName()};
     QTest::addRow("EQ output muted in the channel list") << Action([](TunerFixture& t) {
         QTest::mouseClick(eqPage(t)->route(2)->muteButton(), Qt::LeftButton);
-    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 2, 31, record({0, 0, 0x58, 0x02, 0, 0, 0, 0}))};
+    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 2, 31, wireBytes({0, 0, 0x58, 0x02, 0, 0, 0, 0}))};
     QTest::addRow("EQ switched to graphic mode") << Action([](TunerFixture& t) {
         QMsgBox::setNextAnswer(QMsgBox::Next);
         QTest::mouseClick(eqPage(t)->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")), Qt::LeftButton);
-    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, record({1, 0, 0x58, 0x02, 0, 0, 1, 0}))};
+    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, wireBytes({1, 0, 0x58, 0x02, 0, 0, 1, 0}))};
 
     // The crossover and gain/phase panels of the EQ page, on output 0 (a
     // front left tweeter: high-pass 5000 Hz, Linkwitz-Riley, slope 1; low-pass
@@ -246,20 +213,20 @@ void TestWindowToWire::actionSendsFrames_data()
                typeInto(eqPage(t)->highPassPanel()->findChild<NumSpin*>(QStringLiteral("QSP_HiFreq")),
                         QStringLiteral("4000"));
            })
-        << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 32, record({0xa0, 0x0f, 0, 1, 0x20, 0x4e, 0, 0})),
+        << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 32, wireBytes({0xa0, 0x0f, 0, 1, 0x20, 0x4e, 0, 0})),
                           customName()};
     QTest::addRow("EQ channel gain typed into its panel") << Action([](TunerFixture& t) {
         typeInto(eqPage(t)->gainPhasePanel()->findChild<NumSpin*>(QStringLiteral("spinBox_CH_Gain")),
                  QStringLiteral("-3"));
-    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, record({1, 0, 0x3a, 0x02, 0, 0, 0, 0}))};
+    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, wireBytes({1, 0, 0x3a, 0x02, 0, 0, 0, 0}))};
     QTest::addRow("EQ polarity inverted") << Action([](TunerFixture& t) {
         QTest::mouseClick(eqPage(t)->gainPhasePanel()->findChild<QPushButton*>(QStringLiteral("QBtn_Phase")),
                           Qt::LeftButton);
-    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, record({1, 1, 0x58, 0x02, 0, 0, 0, 0}))};
+    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, wireBytes({1, 1, 0x58, 0x02, 0, 0, 0, 0}))};
     QTest::addRow("EQ phase angle typed into its panel") << Action([](TunerFixture& t) {
         typeInto(eqPage(t)->gainPhasePanel()->findChild<NumSpin*>(QStringLiteral("spinBox_Phase")),
                  QStringLiteral("90"));
-    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 35, record({20, 0, 65, 0, 0, 0, 0, 0})), customName()};
+    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 35, wireBytes({20, 0, 65, 0, 0, 0, 0, 0})), customName()};
 
     // A preset of the factory image with two edits: the delay of output 2 and the gain of output 5.
     ParameterImage source;

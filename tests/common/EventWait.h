@@ -24,3 +24,28 @@ template <typename Done> bool waitUntil(Done done, int timeoutMs = 5000)
     }
     return true;
 }
+
+// Waits until the link is idle and stays idle: `idle` must hold again once
+// `requestCount` has grown by two more requests, because a poll may have
+// copied a record to the shadow copy before its request reached the queue.
+template <typename Idle, typename Count>
+bool waitUntilSettled(Idle idle, Count requestCount, int timeoutMs = 10000)
+{
+    int settledAt = -1;
+    return waitUntil(
+        [&] {
+            const int count = requestCount();
+            if (settledAt < 0) {
+                if (idle())
+                    settledAt = count;
+                return false;
+            }
+            if (count < settledAt + 2)
+                return false;
+            if (idle())
+                return true;
+            settledAt = -1;
+            return false;
+        },
+        timeoutMs);
+}

@@ -2,6 +2,7 @@
 // processor receives them.
 #include "ImageLock.h"
 #include "LinkFixture.h"
+#include "WireFrame.h"
 
 using namespace linktest;
 
@@ -17,26 +18,10 @@ enum class Batch
     WholeFile
 };
 
-// Hex of a request frame from its fields; the check byte is the XOR of kind..payload.
+// Hex of a request frame from its fields.
 QByteArray frameHex(int kind, int group, int cls, int id, int dataId, const QByteArray& payload)
 {
-    QByteArray f = QByteArray::fromHex("7c7c7cee");
-    f += char(kind);
-    f += char(1);
-    f += char(group);
-    f += char(cls);
-    f += char(id);
-    f += char(dataId);
-    f += QByteArray(2, '\0');
-    f += char(payload.size() & 0xFF);
-    f += char(payload.size() >> 8);
-    f += payload;
-    char x = 0;
-    for (int i = 4; i < f.size(); ++i)
-        x = char(x ^ f[i]);
-    f += x;
-    f += char(0xAA);
-    return f.toHex();
+    return wireFrame(kind, group, cls, id, dataId, payload).toHex();
 }
 QByteArray read(int group, int cls, int id, int dataId)
 {

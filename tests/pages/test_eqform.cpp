@@ -12,6 +12,7 @@
 #include "PictureButton.h"
 #include "QMsgBox.h"
 #include "SpeakerRoles.h"
+#include "WireFrame.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -51,14 +52,7 @@ void click(QAbstractButton* button)
 // The 8-byte record of a band as the processor stores it.
 QByteArray bandRecord(int hz, int gain, int width)
 {
-    QByteArray r(8, '\0');
-    r[0] = char(hz & 0xFF);
-    r[1] = char(hz >> 8);
-    r[2] = char(gain & 0xFF);
-    r[3] = char(gain >> 8);
-    r[4] = char(width & 0xFF);
-    r[5] = char(width >> 8);
-    return r;
+    return wireBytes({hz & 0xFF, hz >> 8, gain & 0xFF, gain >> 8, width & 0xFF, width >> 8, 0, 0});
 }
 
 } // namespace
