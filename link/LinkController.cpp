@@ -8,6 +8,8 @@
 #include "PendingOperations.h"
 #include "Transport.h"
 
+#include <algorithm>
+
 namespace vqd {
 
 namespace {
@@ -37,11 +39,13 @@ LinkController::LinkController(ParameterImage& image, PendingOperations& pending
 
 LinkController::~LinkController()
 {
-    if (m_thread) {
-        m_thread->stop();
-        m_state.close();
-        delete m_thread; // waits for the thread body to end
-    }
+    m_endingThreads.append(m_thread);
+    for (const QPointer<DataCommunication>& thread : m_endingThreads)
+        if (thread)
+            thread->stop();
+    m_state.close();
+    for (const QPointer<DataCommunication>& thread : m_endingThreads)
+        delete thread.data(); // waits for the thread body to end
 }
 
 DataCommunication* LinkController::thread() const
@@ -134,6 +138,11 @@ void LinkController::startLink()
 
     auto* thread = new DataCommunication(m_image, m_pending, m_state, m_queue);
     thread->setTimings(m_timings);
+    m_endingThreads.erase(std::remove_if(m_endingThreads.begin(), m_endingThreads.end(),
+                                         [](const QPointer<DataCommunication>& t) { return t.isNull(); }),
+                          m_endingThreads.end());
+    if (m_thread)
+        m_endingThreads.append(m_thread);
     m_thread = thread;
     // A loss reported by the thread of an earlier connection, arriving late, leaves this one alone.
     connect(thread, &DataCommunication::USB_Closed, this, [this, thread] {

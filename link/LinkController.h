@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QVector>
 
 namespace vqd {
 
@@ -97,6 +98,9 @@ private:
     LinkView m_view{m_state};
     RequestQueue m_queue;
     QPointer<DataCommunication> m_thread;
+    // Threads of earlier connections end by themselves, but may still be in
+    // their last cycle (using the image and the queue) when the controller goes.
+    QVector<QPointer<DataCommunication>> m_endingThreads;
     ClockTimer m_holdOffTimer;
     LinkTimings m_timings;
     bool m_holdOff = false;

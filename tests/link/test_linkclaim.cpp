@@ -1,5 +1,6 @@
 // The device claim: two tool instances (two link states sharing one settings
 // store) and two simulated processors on one bus.
+#include "DataCommunication.h"
 #include "LinkController.h"
 #include "LinkFixture.h"
 
@@ -170,6 +171,30 @@ private slots:
         QVERIFY(link.isConnected());
         link.SLOT_USB_UnLink(false);
         QCOMPARE(messages.count(), 1);
+    }
+
+    // The thread of a dropped connection may still be in its last cycle, on
+    // the image and the queue, when the controller goes: it is waited for too.
+    void threadsOfEarlierConnectionsEndWithTheController()
+    {
+        SimProcessor p1(QStringLiteral("one"));
+        LoopbackTransport d1(&p1);
+        ParameterImage image;
+        image.initialise();
+        PendingOperations pending;
+        QVector<QPointer<DataCommunication>> threads;
+        {
+            LinkController link(image, pending, d1);
+            QObject::connect(&link, &LinkController::threadCreated,
+                             [&threads](DataCommunication* thread) { threads.append(thread); });
+            link.SLOT_LinkUSB_Func(true);
+            link.onDeviceRemoved(d1.path());
+            link.onDeviceArrived(d1.path());
+            QVERIFY(link.isConnected());
+            QCOMPARE(threads.size(), 2);
+        }
+        for (const QPointer<DataCommunication>& thread : threads)
+            QVERIFY(thread.isNull());
     }
 
     // Transfers asked for before this connection (for a link that dropped
