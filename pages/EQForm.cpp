@@ -369,12 +369,13 @@ void EQForm::refreshFor(bool channelChange)
         markRows();
         showLinkAndLock();
         m_context.selection.crossoverMemory().rememberAll(m_context.image);
+        // The panels follow a channel change and the data lock by themselves.
+        m_highPass->refresh(false);
+        m_lowPass->refresh(false);
+        m_gainPhase->refresh();
     }
     reloadStrips();
     SLOT_CheckEQByPass();
-    m_highPass->refresh(false);
-    m_lowPass->refresh(false);
-    m_gainPhase->refresh();
     if (!channelChange)
         m_curve->setChannel(c);
 }

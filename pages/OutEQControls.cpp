@@ -99,7 +99,6 @@ void OutEQControls::setEnvironment(NumSpinEnvironment* environment)
 
 void OutEQControls::reload(bool graphic, bool locked)
 {
-    m_graphic = graphic;
     m_locked = locked;
     const OutputBlock block =
         m_image.output(m_channel, locked ? ParameterImage::Copy::Default : ParameterImage::Copy::Working);

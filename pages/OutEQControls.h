@@ -70,7 +70,6 @@ private:
     const int m_band;
     int m_channel = 0;
     bool m_highlighted = false;
-    bool m_graphic = false;
     bool m_locked = false;
     QLabel* m_number;
     NumSpin* m_freq;

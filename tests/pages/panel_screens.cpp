@@ -7,6 +7,7 @@
 #include "PageFixture.h"
 #include "PhaseGainForm.h"
 #include "ScaleFactor.h"
+#include "ScreenshotSetup.h"
 #include "Theme.h"
 
 #include <QApplication>
@@ -38,21 +39,7 @@ int main(int argc, char* argv[])
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
 
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addOptions({{"scale", "Scale factor.", "s", "1"},
-                       {"lang", "zh, en or ja.", "lang", "zh"},
-                       {"out", "Folder for the pictures.", "dir", "screenshots"}});
-    parser.process(app);
-    const double s = parser.value("scale").toDouble();
-    ScaleFactor::set(s);
-    const QString lang = parser.value("lang");
-    const int code = lang == "en" ? Language::English : lang == "ja" ? Language::Japanese : Language::Chinese;
-    Theme::select(0);
-    Language::instance().setLanguage(code);
-    Theme::useFontsFor(code);
-    Theme::apply(app, s);
-    const QString out = parser.value("out");
-    QDir().mkpath(out);
+    const QString out = setUpScreenshots(app);
 
     PageFixture f;
     QWidget page;
