@@ -21,7 +21,9 @@
 #include "QMsgBox.h"
 #include "QtPresetFileDialogs.h"
 #include "TunerFixture.h"
+#include "WireActions.h"
 #include "WireFrame.h"
+#include "WireRows.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,13 +33,6 @@
 using namespace tunertest;
 
 namespace {
-
-using Action = std::function<void(TunerFixture&)>;
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 // System item 5 (bytes 8..15) written with master gain 27 and master on: the factory values.
 const char* const MasterOnFrame = "7c7c7ceea10100090500000008001b00003700640100edaa";
@@ -114,31 +109,10 @@ void loadPresetFile(TunerFixture& tuner, const QString& path)
 
 EQForm* eqPage(TunerFixture& tuner)
 {
-    tuner.window->showPage(PageId::Eq);
-    return static_cast<EQForm*>(tuner.window->page(PageId::Eq));
-}
-
-// Typed text is taken when the box loses the focus.
-void typeInto(NumSpin* box, const QString& text)
-{
-    box->setFocus();
-    QLineEdit* edit = box->findChild<QLineEdit*>();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Enter);
-    box->clearFocus();
-}
-
-// An edit of the sound (EQ bands, crossovers, phase) makes the current
-// program "Custom": system id 0 with its 16-byte name.
-QByteArray customName()
-{
-    return wireFrame(0xA1, 0, 9, 0, 0, QByteArray("Custom").leftJustified(16, '\0'));
+    return showPage<EQForm>(tuner, PageId::Eq);
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Action)
 
 class TestWindowToWire : public QObject
 {
@@ -255,6 +229,10 @@ void TestWindowToWire::actionSendsFrames_data()
                << hex("7c7c7ceea101000900000000100077697265000000000000000000000000b0aa");
     QTest::addRow("preset file loaded from the file menu")
         << Action([path](TunerFixture& t) { loadPresetFile(t, path); }) << fileFrames;
+
+    addDelayPageRows();
+    addHomePageRows();
+    addMixerPageRows();
 }
 
 void TestWindowToWire::actionSendsFrames()

@@ -1,0 +1,11 @@
+#pragma once
+
+// Each page adds the rows of its user actions to the window-to-wire table
+// (columns "action" and "frames"), from its own file.
+namespace tunertest {
+
+void addDelayPageRows();
+void addHomePageRows();
+void addMixerPageRows();
+
+} // namespace tunertest
