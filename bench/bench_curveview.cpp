@@ -1,6 +1,7 @@
 // The EQ curve view at the design size, 1280 x 730, every output busy (no flat
 // band, four-section crossovers): a full repaint with all twelve channel lines
-// on, and one drag step of a band handle without its paint.
+// on (as at every hover and drag step, and after another output changed), and
+// one drag step of a band handle without its paint.
 #include "BusyChannel.h"
 #include "CCFStatic.h"
 #include "ParameterImage.h"
@@ -47,6 +48,32 @@ void BM_CurveRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CurveRepaint)->Unit(benchmark::kMillisecond);
+
+// The same repaint when the lines kept between paints must be drawn again:
+// another output changed between any two paints (a channel switch, or an
+// edit on another page), so every other output's curve is recomputed and
+// stroked.
+void BM_CurveRepaintOtherOutputChanged(benchmark::State& state)
+{
+    ParameterImage image;
+    prepareAllChannels(image);
+    CCFStatic view(image);
+    view.resize(1280, 730);
+    for (int c = 0; c < layout::OutputCount; ++c)
+        view.setChannelLineShown(c, true);
+    view.selectRow(14);
+    QImage target(view.size(), QImage::Format_ARGB32_Premultiplied);
+    const OutputBlock other = image.output(5);
+    const int gain = other.bandGain(3);
+    int step = 0;
+    for (auto _ : state) {
+        other.setBandGain(3, gain + (++step & 1));
+        target.fill(Qt::black);
+        view.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_CurveRepaintOtherOutputChanged)->Unit(benchmark::kMillisecond);
 
 void BM_CurveDragStep(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 #include "Circlewidget.h"
 #include "CurveColours.h"
 #include "CurveStroke.h"
+#include "ImageLock.h"
 #include "ParameterImage.h"
 #include "PixelSnap.h"
 #include "ScaleFactor.h"
@@ -20,6 +21,12 @@ namespace {
 constexpr int Bands = EQFilter::BandCount;
 constexpr int HighPass = EQFilter::HighPassRow;
 constexpr int LowPass = EQFilter::LowPassRow;
+
+void appendKey(QByteArray& key, std::initializer_list<int> values)
+{
+    for (int v : values)
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
 
 QString caption(int row)
 {
@@ -254,7 +261,18 @@ void CCFStatic::paintEvent(QPaintEvent*)
     const int w = m_filter.plotWidth();
     const int h = m_filter.plotHeight();
     const QColor colour = curvecolours::channel(m_channel);
-    m_backdrop.paint(painter, m_filter, s, m_font);
+    const QRect plotRect = QRectF(left, top, w, h).toAlignedRect();
+    {
+        // The grid, the labels and the logo change only with the plot's size and the scale.
+        QByteArray key;
+        appendKey(key, {plotRect.x(), plotRect.y(), plotRect.width(), plotRect.height(), width(), height(),
+                        m_font.pixelSize(), int(std::lround(s * 1000))});
+        m_backdropLayer.paint(painter, rect(), key, [&](QPainter& layer) {
+            layer.setRenderHint(QPainter::Antialiasing);
+            layer.setRenderHint(QPainter::TextAntialiasing);
+            m_backdrop.paint(layer, m_filter, s, m_font);
+        });
+    }
 
     painter.setBrush(Qt::NoBrush);
     const QPen curvePen(colour, 2 * s, Qt::SolidLine, Qt::FlatCap);
@@ -305,19 +323,51 @@ void CCFStatic::paintEvent(QPaintEvent*)
 
 void CCFStatic::paintOtherChannels(QPainter& painter, double s, const QRectF& plot)
 {
+    // The other outputs change through other pages and the link, which the
+    // view does not follow, so their lines are drawn from what the image
+    // holds at each paint. Those linked to the shown output change with every
+    // drag step and are drawn afresh; the rest are kept in a layer that is
+    // redrawn only when one of their blocks, or the plot, differs.
+    std::array<bool, layout::OutputCount> kept{};
+    std::array<bool, layout::OutputCount> live{};
+    const QRect area = plot.toAlignedRect();
+    QByteArray key;
+    appendKey(key, {area.x(), area.y(), area.width(), area.height(), int(std::lround(s * 1000))});
+    {
+        const ImageLock lock(m_image);
+        for (int c = 0; c < layout::OutputCount; ++c) {
+            if (c == m_channel || !m_linesShown[size_t(c)])
+                continue;
+            if (m_image.links().linked(m_channel, c)) {
+                live[size_t(c)] = true;
+                continue;
+            }
+            kept[size_t(c)] = true;
+            appendKey(key, {c});
+            key.append(reinterpret_cast<const char*>(m_image.outputBytes(lock, c)), layout::OutputBlockSize);
+        }
+    }
+    m_linesLayer.paint(painter, area, key, [&](QPainter& layer) {
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.setClipRect(plot);
+        for (int c = 0; c < layout::OutputCount; ++c)
+            if (kept[size_t(c)])
+                strokeOtherChannel(layer, c, s, plot);
+    });
+    for (int c = 0; c < layout::OutputCount; ++c)
+        if (live[size_t(c)])
+            strokeOtherChannel(painter, c, s, plot);
+}
+
+void CCFStatic::strokeOtherChannel(QPainter& painter, int c, double s, const QRectF& plot)
+{
     const int right = int(m_view.width() - 15 * s);
     const int bottom = int(m_view.height() - 30 * s);
-    for (int c = 0; c < layout::OutputCount; ++c) {
-        if (c == m_channel || !m_linesShown[size_t(c)])
-            continue;
-        // Recomputed at every paint: the other outputs change through other
-        // pages and the link, which the view does not follow.
-        m_otherChannels.setPlotArea(int(40 * s), int(10 * s), right, bottom, c);
-        buildCardinalSpline(m_otherSmooth, m_otherChannels.curveXs().data(), m_otherChannels.curveYs().data(),
-                            EQFilter::PointCount);
-        painter.setPen(QPen(curvecolours::channel(c), 2 * s, Qt::SolidLine, Qt::FlatCap));
-        strokePolyline(painter, m_otherSmooth, plot, m_segments);
-    }
+    m_otherChannels.setPlotArea(int(40 * s), int(10 * s), right, bottom, c);
+    buildCardinalSpline(m_otherSmooth, m_otherChannels.curveXs().data(), m_otherChannels.curveYs().data(),
+                        EQFilter::PointCount);
+    painter.setPen(QPen(curvecolours::channel(c), 2 * s, Qt::SolidLine, Qt::FlatCap));
+    strokePolyline(painter, m_otherSmooth, plot, m_segments);
 }
 
 void CCFStatic::paintHandles(QPainter& painter, double s)

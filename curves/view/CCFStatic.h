@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CachedLayer.h"
 #include "CurveBackdrop.h"
 #include "EQFilter.h"
 #include "ImageLayout.h"
@@ -95,6 +96,7 @@ private:
     bool drag(const QPointF& pos);
     void curveChanged() { m_smoothValid = false; }
     void paintOtherChannels(QPainter& painter, double s, const QRectF& plot);
+    void strokeOtherChannel(QPainter& painter, int c, double s, const QRectF& plot);
     void paintHandles(QPainter& painter, double s);
     void placeRing(double s);
     void prepareCaptions();
@@ -103,6 +105,8 @@ private:
     EQFilter m_filter;
     EQFilter m_otherChannels; // only computes the curves of the other outputs
     CurveBackdrop m_backdrop;
+    CachedLayer m_backdropLayer;
+    CachedLayer m_linesLayer; // the other outputs' lines that a drag does not move
     Circlewidget* m_ring;
     QFont m_font;
     std::array<QStaticText, EQFilter::BandCount + 2> m_captions; // "1".."31", "H", "L"

@@ -80,6 +80,8 @@ private slots:
     void pressAndChangingStepsReportTheRow_data();
     void pressAndChangingStepsReportTheRow();
     void lockedDataShowsFlatLineAndTakesNoEdits();
+    void otherLinesFollowTheImage_data();
+    void otherLinesFollowTheImage();
 
 private:
     QWindow* window() const { return m_view->windowHandle(); }
@@ -357,6 +359,50 @@ void TestCCFStatic::lockedDataShowsFlatLineAndTakesNoEdits()
     QCOMPARE(changes.count(), 0);
     QCOMPARE(workingCopy(m_image), before);
     QVERIFY(!m_view->ring().isVisible());
+}
+
+void TestCCFStatic::otherLinesFollowTheImage_data()
+{
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("switchedOff");
+    QTest::addRow("an unlinked output edited elsewhere") << 3 << false << false;
+    QTest::addRow("a linked output edited with the shown one") << 5 << true << false;
+    QTest::addRow("a line switched off") << 3 << false << true;
+}
+
+// The other outputs' lines are kept between paints; after any change the
+// picture must be the one a view drawing everything afresh makes.
+void TestCCFStatic::otherLinesFollowTheImage()
+{
+    QFETCH(int, changed);
+    QFETCH(bool, linked);
+    QFETCH(bool, switchedOff);
+    if (linked)
+        m_image.links().setGroup(changed, m_image.links().group(0));
+    m_image.output(3).setBandGain(12, 700);
+    m_image.output(5).setBandGain(20, 520);
+    m_view->setChannel(0);
+    m_view->setChannelLineShown(3, true);
+    m_view->setChannelLineShown(5, true);
+    const QImage before = picture();
+
+    if (switchedOff)
+        m_view->setChannelLineShown(changed, false);
+    else
+        m_image.output(changed).setBandGain(16, 690);
+    const QImage after = picture();
+    QVERIFY(after != before);
+
+    CCFStatic fresh(m_image);
+    fresh.resize(m_view->size());
+    fresh.setChannel(0);
+    fresh.setChannelLineShown(3, !(switchedOff && changed == 3));
+    fresh.setChannelLineShown(5, true);
+    QImage expected(fresh.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::black);
+    fresh.render(&expected);
+    QCOMPARE(after, expected);
 }
 
 QTEST_MAIN(TestCCFStatic)
