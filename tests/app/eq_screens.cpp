@@ -1,0 +1,93 @@
+// Pictures of the EQ page as an installer sees it: connected to a simulated
+// processor, a factory three-way tuning loaded, several channel lines on and a
+// band shown with its label, in parametric and in graphic mode:
+//   eq_screens --scale 1.25 --lang en --out DIR
+// scripts/screenshots-eq.sh runs it under Xvfb.
+#include "CCFStatic.h"
+#include "CH_OutRoute.h"
+#include "Channel_LineDlg.h"
+#include "EQForm.h"
+#include "LineButton.h"
+#include "LoopbackTransport.h"
+#include "ParameterImage.h"
+#include "PendingOperations.h"
+#include "PresetDocument.h"
+#include "QMsgBox.h"
+#include "ScreenshotSetup.h"
+#include "TMK360.h"
+
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vqd;
+
+namespace {
+
+void wait(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void save(QWidget* w, const QString& dir, const QString& name)
+{
+    wait(200);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    ParameterImage image;
+    image.initialise();
+    QApplication app(argc, argv);
+    const QString out = setUpScreenshots(app);
+
+    PendingOperations pending;
+    LoopbackTransport transport;
+    TMK360 window(image, pending, transport);
+    app.installEventFilter(&window);
+    window.move(0, 0);
+    window.show();
+    window.SLOT_AutoConnectUSB();
+    wait(2500);
+
+    // A real tuning: the factory three-way preset, sent as a user's file load would be.
+    PresetDocument(image).read(QStringLiteral(VQD_SOURCE_DIR "/resources/Theme/Default/Three_way.jsah"),
+                               false);
+    // With the room corrections an installer makes on top of it.
+    const struct
+    {
+        int channel, band, gainCode;
+    } corrections[] = {{2, 5, 630},  {2, 11, 555}, {2, 17, 620}, {2, 23, 570}, {0, 25, 625},
+                       {0, 28, 580}, {4, 3, 640},  {4, 7, 565},  {3, 11, 560}, {3, 17, 615}};
+    for (const auto& c : corrections)
+        image.output(c.channel).setBandGain(c.band, c.gainCode);
+    window.refreshPages(true);
+    window.showPage(PageId::Eq);
+    auto* eq = static_cast<EQForm*>(window.page(PageId::Eq));
+    wait(1500);
+
+    // The front left woofer with the tweeter and the other side's woofer beside it.
+    QTest::mouseClick(eq->route(2)->findChild<QWidget*>(QStringLiteral("QCH_Button")), Qt::LeftButton);
+    for (int c : {0, 3, 4})
+        QTest::mouseClick(eq->linePanel()->lineButton(c), Qt::LeftButton);
+    eq->curve()->selectRow(12);
+    save(&window, out, "eq-parametric");
+
+    QMsgBox::setNextAnswer(QMsgBox::Next);
+    QTest::mouseClick(eq->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")), Qt::LeftButton);
+    eq->curve()->selectRow(20);
+    save(&window, out, "eq-graphic");
+
+    window.SLOT_USB_UnLink(false);
+    return 0;
+}
