@@ -23,6 +23,9 @@ void OutputConfiguration::applyRoleGain(int c)
 void OutputConfiguration::applyMixerRule(int c)
 {
     const ImageLock lock(m_image);
+    // A role code this tool does not know keeps whatever routing came with it.
+    if (m_image.system().role(c) >= roles::Count)
+        return;
     const quint16 feed = roles::mixerFeed(role(c), m_image.system().mixerInputMode());
     const OutputBlock block = m_image.output(c);
     for (int s = 0; s < out::MixerSourceCount; ++s)

@@ -1,18 +1,37 @@
 #pragma once
 
-#include "PlaceholderPage.h"
+#include "Page.h"
 
 namespace vqd {
 
-// Stands in for the Home page: sources, mixer input mode and the output map.
-class HomeForm : public PlaceholderPage
+class AudioMix;
+class AudioSetDlg;
+
+// The Home page: the main source with its attenuation, the mix source, and
+// the place of the preset panel, in three rows of equal height.
+class HomeForm : public Page
 {
     Q_OBJECT
 public:
     explicit HomeForm(PageContext& context, QWidget* parent = nullptr);
 
+    void refresh() override;
+
+    AudioSetDlg* mainSourcePanel() const { return m_main; }
+    AudioMix* mixSourcePanel() const { return m_mix; }
+    QWidget* presetPanelPlace() const { return m_presets; }
+
+public slots:
+    // Marks the current preset slot on the preset panel, once the page has one.
+    void Slot_update_focus_PG();
+
 protected:
-    QString title() const override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    AudioSetDlg* m_main;
+    AudioMix* m_mix;
+    QWidget* m_presets;
 };
 
 } // namespace vqd

@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>MixerInputs</name>
+    <message>
+        <source>高电平%1</source>
+        <translation>Hi.Level %1</translation>
+    </message>
+    <message>
+        <source>低电平%1</source>
+        <translation>AUX %1</translation>
+    </message>
+    <message>
+        <source>数字左</source>
+        <translation>SPDIF-L</translation>
+    </message>
+    <message>
+        <source>数字右</source>
+        <translation>SPDIF-R</translation>
+    </message>
+    <message>
+        <source>蓝牙左</source>
+        <translation>BT-L</translation>
+    </message>
+    <message>
+        <source>蓝牙右</source>
+        <translation>BT-R</translation>
+    </message>
+</context>
+<context>
     <name>OptionsMenuBtn</name>
     <message>
         <source>固件更新</source>
@@ -498,6 +525,24 @@
     </message>
 </context>
 <context>
+    <name>vqd::AudioMix</name>
+    <message>
+        <source>辅助音源选择</source>
+        <translation>Mix  source selection</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::AudioSetDlg</name>
+    <message>
+        <source>主音源选择</source>
+        <translation>Main source selection</translation>
+    </message>
+    <message>
+        <source>主音源衰减量</source>
+        <translation>Main source attenuation</translation>
+    </message>
+</context>
+<context>
     <name>vqd::CH_Map_Button</name>
     <message>
         <source>空</source>
@@ -736,13 +781,6 @@ Do you wan&apos;t to continue？</translation>
     </message>
 </context>
 <context>
-    <name>vqd::HomeForm</name>
-    <message>
-        <source>主页</source>
-        <translation>Home</translation>
-    </message>
-</context>
-<context>
     <name>vqd::LinkController</name>
     <message>
         <source>固件更新失败</source>
@@ -766,13 +804,6 @@ Do you wan&apos;t to continue？</translation>
     <message>
         <source>静音</source>
         <translation>Mute</translation>
-    </message>
-</context>
-<context>
-    <name>vqd::MixerForm</name>
-    <message>
-        <source>合频</source>
-        <translation>Mix</translation>
     </message>
 </context>
 <context>
@@ -972,6 +1003,29 @@ Do you wan&apos;t to continue？</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::SourcePanel</name>
+    <message>
+        <source>数字</source>
+        <translation>SPDIF</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>Hi.Level</translation>
+    </message>
+    <message>
+        <source>蓝牙</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>低电平</source>
+        <translation>AUX</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
     </message>
 </context>
 <context>

@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>MixerInputs</name>
+    <message>
+        <source>高电平%1</source>
+        <translation>ハイレベル%1</translation>
+    </message>
+    <message>
+        <source>低电平%1</source>
+        <translation>ローレベル%1</translation>
+    </message>
+    <message>
+        <source>数字左</source>
+        <translation>SPDIF-L</translation>
+    </message>
+    <message>
+        <source>数字右</source>
+        <translation>SPDIF-R</translation>
+    </message>
+    <message>
+        <source>蓝牙左</source>
+        <translation>BT-L</translation>
+    </message>
+    <message>
+        <source>蓝牙右</source>
+        <translation>BT-R</translation>
+    </message>
+</context>
+<context>
     <name>OptionsMenuBtn</name>
     <message>
         <source>固件更新</source>
@@ -498,6 +525,24 @@
     </message>
 </context>
 <context>
+    <name>vqd::AudioMix</name>
+    <message>
+        <source>辅助音源选择</source>
+        <translation>ミックス音源の選択</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::AudioSetDlg</name>
+    <message>
+        <source>主音源选择</source>
+        <translation>メイン音源の選択</translation>
+    </message>
+    <message>
+        <source>主音源衰减量</source>
+        <translation>メイン音源の減衰量</translation>
+    </message>
+</context>
+<context>
     <name>vqd::CH_Map_Button</name>
     <message>
         <source>空</source>
@@ -736,13 +781,6 @@
     </message>
 </context>
 <context>
-    <name>vqd::HomeForm</name>
-    <message>
-        <source>主页</source>
-        <translation>ホーム</translation>
-    </message>
-</context>
-<context>
     <name>vqd::LinkController</name>
     <message>
         <source>固件更新失败</source>
@@ -766,13 +804,6 @@
     <message>
         <source>静音</source>
         <translation>ミュート</translation>
-    </message>
-</context>
-<context>
-    <name>vqd::MixerForm</name>
-    <message>
-        <source>合频</source>
-        <translation>ミキサー</translation>
     </message>
 </context>
 <context>
@@ -972,6 +1003,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::SourcePanel</name>
+    <message>
+        <source>数字</source>
+        <translation>デジタル</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>ハイレベル</translation>
+    </message>
+    <message>
+        <source>蓝牙</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>低电平</source>
+        <translation>ローレベル</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>オフ</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,155 @@
+#include "MixControl.h"
+
+#include "CustomButton.h"
+#include "NumSpin.h"
+#include "ParameterImage.h"
+#include "PixmapSlider.h"
+#include "ScaleFactor.h"
+
+#include <QPainter>
+#include <QSignalBlocker>
+
+namespace vqd {
+
+namespace {
+void place(QWidget* w, int x, int y, int width, int height)
+{
+    w->setGeometry(ScaleFactor::px(x), ScaleFactor::px(y), ScaleFactor::px(width), ScaleFactor::px(height));
+}
+
+CustomButton* makeStep(QWidget* parent, const char* name, const QString& pictures)
+{
+    auto* b = new CustomButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setPictureSet(pictures);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+} // namespace
+
+MixControl::MixControl(ParameterImage& image, int output, int input, QWidget* parent)
+    : QWidget(parent), m_image(image), m_output(output), m_input(input)
+{
+    setFixedSize(ScaleFactor::px(DesignWidth), ScaleFactor::px(DesignHeight));
+
+    m_redu = makeStep(this, "QBtn_Redu", QStringLiteral("MixInput/Redu"));
+    place(m_redu, 3, 8, 11, 11);
+    connect(m_redu, &CustomButton::mouseClicked, this, &MixControl::QBtn_Redu_clicked);
+
+    m_slider = new PixmapSlider(this);
+    m_slider->setObjectName(QStringLiteral("QSlider_Mix"));
+    m_slider->setPictures(QStringLiteral("MixInput/Channel_Normal"), QStringLiteral("MixInput/Channel_ACT"),
+                          QStringLiteral("MixInput/Thumb"));
+    m_slider->setRange(0, MaxLevel);
+    m_slider->move(ScaleFactor::px(16), (height() - m_slider->height()) / 2);
+    connect(m_slider, &PixmapSlider::valueChanged, this, &MixControl::On_SliderMix_Changed);
+
+    m_add = makeStep(this, "QBtn_Add", QStringLiteral("MixInput/Add"));
+    place(m_add, 50, 8, 11, 11);
+    connect(m_add, &CustomButton::mouseClicked, this, &MixControl::QBtn_Add_clicked);
+
+    m_box = new NumSpin(this);
+    m_box->setObjectName(QStringLiteral("QSP_MixEdit"));
+    m_box->setKind(ValueKind::MixerLevel);
+    m_box->setRange(0, MaxLevel);
+    m_box->setRoute(output);
+    place(m_box, 63, 3, 25, 20);
+    connect(m_box, qOverload<int>(&NumSpin::spinValue_Changed), this, &MixControl::On_SPMIXEdit_Changed);
+    connect(m_box, qOverload<>(&NumSpin::spinClicked), this, &MixControl::On_Spin_Clicked);
+    connect(m_box, &NumSpin::spinFocusOut, this, &MixControl::On_SpinFocus_Out);
+}
+
+int MixControl::storedLevel() const
+{
+    return m_image.output(m_output).mixerLevel(m_input);
+}
+
+bool MixControl::store(int level)
+{
+    const OutputBlock block = m_image.output(m_output);
+    if (block.mixerLevel(m_input) == level)
+        return false;
+    block.setMixerLevel(m_input, level);
+    return true;
+}
+
+void MixControl::refresh(bool locked)
+{
+    const int level = locked ? 0 : qMin(storedLevel(), int(MaxLevel));
+    // Only what changed: a refresh of all cells should cost nearly nothing.
+    if (m_slider->value() != level) {
+        const QSignalBlocker blocker(m_slider);
+        m_slider->setValue(level);
+    }
+    if (m_box->value() != level) {
+        const QSignalBlocker blocker(m_box);
+        m_box->setValue(level);
+    }
+}
+
+void MixControl::On_SPMIXEdit_Changed(int m_MixPos)
+{
+    if (!store(m_MixPos))
+        return;
+    const QSignalBlocker blocker(m_slider);
+    m_slider->setValue(m_MixPos);
+}
+
+void MixControl::On_SliderMix_Changed(int nPos)
+{
+    if (!store(nPos))
+        return;
+    const QSignalBlocker blocker(m_box);
+    m_box->setValue(nPos);
+}
+
+void MixControl::QBtn_Redu_clicked()
+{
+    m_slider->setValue(qMax(0, m_slider->value() - 1));
+}
+
+void MixControl::QBtn_Add_clicked()
+{
+    m_slider->setValue(qMin(int(MaxLevel), m_slider->value() + 1));
+}
+
+void MixControl::setHighlighted(bool on)
+{
+    if (m_highlighted == on)
+        return;
+    m_highlighted = on;
+    update();
+}
+
+void MixControl::On_Spin_Clicked()
+{
+    setHighlighted(true);
+}
+
+void MixControl::On_SpinFocus_Out()
+{
+    setHighlighted(false);
+}
+
+void MixControl::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    QColor frame("#3b4756");
+    QColor fill("#2b333c");
+    if (!isEnabled()) {
+        frame = QColor("#1b2228");
+        fill = QColor("#151a1e");
+    } else if (m_highlighted) {
+        frame = QColor("#4791ec");
+        fill = QColor("#263647");
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(frame, 1));
+    painter.setBrush(fill);
+    const qreal radius = 3 * ScaleFactor::value();
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+} // namespace vqd

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+
+namespace vqd {
+
+class CustomButton;
+class NumSpin;
+class ParameterImage;
+class PixmapSlider;
+
+// One cell of the mixer: the level (0..100) at which input `input` feeds
+// output `output`, with step buttons, a slider and a number box that stay in
+// step. A cell whose box was clicked is drawn highlighted until the box loses
+// the keyboard.
+class MixControl : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxLevel = 100;
+    static constexpr int DesignWidth = 90;
+    static constexpr int DesignHeight = 26;
+
+    MixControl(ParameterImage& image, int output, int input, QWidget* parent = nullptr);
+
+    int output() const { return m_output; }
+    int input() const { return m_input; }
+    bool isHighlighted() const { return m_highlighted; }
+
+    // Shows the stored level capped at 100, or 0 while the data is locked.
+    void refresh(bool locked);
+
+    NumSpin* box() const { return m_box; }
+    PixmapSlider* slider() const { return m_slider; }
+    CustomButton* addButton() const { return m_add; }
+    CustomButton* reduButton() const { return m_redu; }
+
+public slots:
+    void On_SPMIXEdit_Changed(int m_MixPos);
+    void On_SliderMix_Changed(int nPos);
+    void On_Spin_Clicked();
+    void On_SpinFocus_Out();
+    void QBtn_Redu_clicked();
+    void QBtn_Add_clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int storedLevel() const;
+    // False when `level` is already stored.
+    bool store(int level);
+    void setHighlighted(bool on);
+
+    ParameterImage& m_image;
+    const int m_output;
+    const int m_input;
+    bool m_highlighted = false;
+    CustomButton* m_redu;
+    PixmapSlider* m_slider;
+    CustomButton* m_add;
+    NumSpin* m_box;
+};
+
+} // namespace vqd

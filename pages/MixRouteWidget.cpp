@@ -1,0 +1,55 @@
+#include "MixRouteWidget.h"
+
+#include "ImageLayout.h"
+#include "MixControl.h"
+#include "MixerInputs.h"
+#include "ScaleFactor.h"
+
+#include <QLabel>
+
+namespace vqd {
+
+MixRouteWidget::MixRouteWidget(ParameterImage& image, int output, QWidget* parent)
+    : QWidget(parent), m_output(output)
+{
+    setObjectName(QStringLiteral("MixRouteWidget_%1").arg(output + 1));
+    const int width = ScaleFactor::px(MixControl::DesignWidth);
+    setFixedSize(width, ScaleFactor::px(designHeight()));
+
+    m_title = new QLabel(QStringLiteral("CH-%1").arg(output + 1), this);
+    m_title->setObjectName(QStringLiteral("label_Route_Title"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setGeometry(0, 0, width, ScaleFactor::px(TitleHeight));
+
+    m_cells.reserve(out::MixerSourceCount);
+    for (int i = 0; i < out::MixerSourceCount; ++i) {
+        auto* cell = new MixControl(image, output, i, this);
+        cell->move(0, ScaleFactor::px(cellTop(i)));
+        m_cells.append(cell);
+    }
+    retranslate();
+}
+
+int MixRouteWidget::cellTop(int input)
+{
+    return TitleHeight + TitleGap + input * (MixControl::DesignHeight + CellSpacing);
+}
+
+int MixRouteWidget::designHeight()
+{
+    return cellTop(out::MixerSourceCount - 1) + MixControl::DesignHeight;
+}
+
+void MixRouteWidget::refresh(bool locked)
+{
+    for (MixControl* cell : m_cells)
+        cell->refresh(locked);
+}
+
+void MixRouteWidget::retranslate()
+{
+    for (MixControl* cell : m_cells)
+        cell->setToolTip(mixerInputName(cell->input()));
+}
+
+} // namespace vqd
