@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 using namespace vqd;
 
@@ -41,7 +42,8 @@ void typeInto(NumSpin* box, const QString& text)
     edit->selectAll();
     QTest::keyClicks(edit, text);
     box->clearFocus();
-    QCoreApplication::sendEvent(box, new QFocusEvent(QEvent::FocusOut));
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(box, &out);
 }
 
 void click(QAbstractButton* button)
@@ -218,6 +220,63 @@ private slots:
         QCOMPARE(page.strip(9)->gainBox()->value(), 700);
         QVERIFY(page.route(5)->isSelected());
         QVERIFY(!page.route(0)->isSelected());
+    }
+
+    void stripBoxesStoreTheirCodes_data()
+    {
+        QTest::addColumn<int>("box");       // 0 frequency, 1 Q, 2 gain
+        QTest::addColumn<QString>("input"); // typed text, or "up", "wheel up", "wheel down"
+        QTest::addColumn<int>("hz");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("gain");
+        // Band 6 of output 2 starts at 63 Hz, code 133 (Q 1.007), 0 dB.
+        QTest::addRow("frequency typed") << 0 << "55" << 55 << 133 << 600;
+        QTest::addRow("frequency up arrow") << 0 << "up" << 64 << 133 << 600;
+        QTest::addRow("frequency wheel up") << 0 << "wheel up" << 64 << 133 << 600;
+        QTest::addRow("Q typed, to the nearest entry of the table") << 1 << "2.0" << 63 << 67 << 600;
+        QTest::addRow("Q up arrow, one code") << 1 << "up" << 63 << 134 << 600;
+        QTest::addRow("Q wheel down") << 1 << "wheel down" << 63 << 132 << 600;
+        QTest::addRow("gain typed") << 2 << "-3.5" << 63 << 133 << 565;
+        QTest::addRow("gain up arrow, one gain step") << 2 << "up" << 63 << 133 << 601;
+        QTest::addRow("gain wheel down") << 2 << "wheel down" << 63 << 133 << 599;
+    }
+
+    void stripBoxesStoreTheirCodes()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, input);
+        QFETCH(int, hz);
+        QFETCH(int, width);
+        QFETCH(int, gain);
+        PageFixture f;
+        EQForm page(f.context);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        f.selection.setCurrentChannel(2);
+        OutEQControls* strip = page.strip(5);
+        NumSpin* target = box == 0   ? strip->frequencyBox()
+                          : box == 1 ? strip->bandwidthBox()
+                                     : strip->gainBox();
+        if (input == QLatin1String("up")) {
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Up);
+        } else if (input.startsWith(QLatin1String("wheel"))) {
+            target->setFocus();
+            QVERIFY(target->hasFocus()); // the wheel steps a box only while it has the focus
+            const QPoint at = target->rect().center();
+            const int delta = input.endsWith(QLatin1String("up")) ? 120 : -120;
+            QWheelEvent notch(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(target, &notch);
+        } else {
+            typeInto(target, input);
+        }
+        const OutputBlock block = f.image.output(2);
+        QCOMPARE(block.bandFrequency(5), hz);
+        QCOMPARE(block.bandWidth(5), width);
+        QCOMPARE(block.bandGain(5), gain);
+        QCOMPARE(target->value(), box == 0 ? hz : box == 1 ? width : gain);
     }
 
     void typedGainReachesTheProcessor()
