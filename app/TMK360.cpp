@@ -108,6 +108,11 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
         Q_ASSERT(m_pages[i]->pageId() == PageId(i)); // tab index and navigation button follow the id
         m_tabs->addTab(m_pages[i], m_pages[i]->objectName());
     }
+    // Mutes and roles show on both the EQ page's channel list and the car picture.
+    auto* eqPage = static_cast<EQForm*>(page(PageId::Eq));
+    auto* delayPage = static_cast<DelayForm*>(page(PageId::Delay));
+    connect(eqPage, &EQForm::channelPicturesChanged, delayPage, &DelayForm::refreshSpeakers);
+    connect(delayPage, &DelayForm::channelMuteChanged, eqPage, &EQForm::SLOT_UpdateLink_CHGain);
     grid->addWidget(m_tabs, 2, 0);
     grid->setRowStretch(2, 1);
 

@@ -24,6 +24,7 @@ static void initThemeResources()
     Q_INIT_RESOURCE(theme_default_public);
     Q_INIT_RESOURCE(theme_default_output);
     Q_INIT_RESOURCE(theme_default_inputmusic);
+    Q_INIT_RESOURCE(theme_default_delay);
 }
 
 namespace vqd {
