@@ -616,13 +616,6 @@
     </message>
 </context>
 <context>
-    <name>vqd::DelayForm</name>
-    <message>
-        <source>延时</source>
-        <translation>Delay</translation>
-    </message>
-</context>
-<context>
     <name>vqd::DelayOFFDlg</name>
     <message>
         <source>关机延时</source>
@@ -1003,6 +996,13 @@ Do you wan&apos;t to continue？</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::SingleDelayForm</name>
+    <message>
+        <source>延时群组</source>
+        <translation>Delay group</translation>
     </message>
 </context>
 <context>

@@ -616,13 +616,6 @@
     </message>
 </context>
 <context>
-    <name>vqd::DelayForm</name>
-    <message>
-        <source>延时</source>
-        <translation>ディレイ</translation>
-    </message>
-</context>
-<context>
     <name>vqd::DelayOFFDlg</name>
     <message>
         <source>关机延时</source>
@@ -1003,6 +996,13 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::SingleDelayForm</name>
+    <message>
+        <source>延时群组</source>
+        <translation>遅延グループ</translation>
     </message>
 </context>
 <context>
