@@ -5,16 +5,20 @@
 #include "AMPDialog.h"
 #include "AboutDlg.h"
 #include "AdvDlg.h"
+#include "DelayForm.h"
 #include "DelayOFFDlg.h"
 #include "Language.h"
 #include "LoopbackTransport.h"
 #include "OptionsMenuBtn.h"
+#include "OutputSelection.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
+#include "PictureButton.h"
 #include "ProgressOverlay.h"
 #include "QMsgBox.h"
 #include "ScaleFactor.h"
 #include "ScreenshotSetup.h"
+#include "SingleDelayForm.h"
 #include "StartSplash.h"
 #include "TMK360.h"
 #include "Theme.h"
@@ -125,6 +129,25 @@ int main(int argc, char* argv[])
     auto* box = new QMsgBox(msgbox::UsbDisconnected, msgbox::Notice,
                             QCoreApplication::translate("vqd::LinkController", "USB连接已断开"), &window);
     shoot(box, out, "msg-disconnected");
+
+    // ---- Delay page with a tuning of its own ----
+    // Every speaker picture set in use, CH-4 and CH-10 muted, spread delays,
+    // CH-1, CH-2 and CH-5 in delay group 1 and CH-3 the selected channel.
+    {
+        const int delayRoles[layout::OutputCount] = {1, 7, 2, 8, 19, 20, 29, 21, 22, 23, 24, 14};
+        for (int c = 0; c < layout::OutputCount; ++c) {
+            image.system().setRole(c, delayRoles[c]);
+            image.output(c).setChannelOn(c != 3 && c != 9);
+            image.output(c).setDelay((c * 137 + 40) % 961);
+        }
+        window.refreshPages(false);
+        window.showPage(PageId::Delay);
+        auto* delayPage = static_cast<DelayForm*>(window.page(PageId::Delay));
+        for (int c : {0, 1, 4})
+            delayPage->row(c)->groupButton(0)->click();
+        window.selection().setCurrentChannel(2);
+        save(&window, out, "delay-tuning");
+    }
 
     window.SLOT_USB_UnLink(false);
     return 0;
