@@ -169,7 +169,14 @@ void SingleDelayForm::refresh()
         return;
     m_number->setText(QStringLiteral("CH-%1").arg(m_channel + 1));
     m_role->setText(roleName(m_context.image.system().role(m_channel)));
-    showDelay(m_context.dataLock.isLocked() ? 0 : m_context.image.output(m_channel).delay());
+    const bool locked = m_context.dataLock.isLocked();
+    // A locked row shows 0 over the hidden delay: an edit from there would move
+    // the output, and its group, by a difference the user never saw.
+    for (QWidget* control : std::initializer_list<QWidget*>{m_ms, m_cm, m_inch, m_slider})
+        control->setEnabled(!locked);
+    for (PictureButton* b : m_groups)
+        b->setEnabled(!locked);
+    showDelay(locked ? 0 : m_context.image.output(m_channel).delay());
 }
 
 void SingleDelayForm::showDelay(int samples)

@@ -386,10 +386,16 @@ private slots:
             QCOMPARE(box->value(), 0);
         QCOMPARE(row->slider()->value(), 0);
         QCOMPARE(f.image.output(3).delay(), 300); // showing 0 is not storing it
+        // Nothing to edit from the shown 0: a step would move the hidden delay.
+        QVERIFY(!row->millisecondsBox()->isEnabled());
+        QVERIFY(!row->slider()->isEnabled());
+        QVERIFY(!row->groupButton(0)->isEnabled());
+        QVERIFY(page.focusBoxes().isEmpty());
         for (int c = 0; c < layout::OutputCount; ++c)
             f.image.output(c).setLockMarker(false);
         f.dataLock.refreshFromImage();
         QCOMPARE(row->inchesBox()->value(), 300);
+        QVERIFY(row->inchesBox()->isEnabled());
     }
 
     void keyboardOrderRunsThroughTheRowsByChannel()
