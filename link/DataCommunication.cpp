@@ -130,9 +130,7 @@ void DataCommunication::run()
         if (m_state.isConnected() && !m_stop && !m_failed) {
             const std::lock_guard<std::mutex> cycle(m_linkMutex);
             if (m_state.upgradeMode()) {
-                // Firmware upgrade cycles run here once they exist; until then an
-                // upgrade-mode link does no I/O.
-                QThread::msleep(IdlePauseMs);
+                upgradeCycle();
             } else {
                 linkCycle();
             }

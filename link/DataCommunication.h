@@ -4,6 +4,7 @@
 #include "LinkTimings.h"
 #include "ReplyHandler.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 namespace vqd {
 
 class BufDataProce;
+class UpgradeSequencer;
 class LinkState;
 class ParameterImage;
 class RequestQueue;
@@ -44,6 +46,9 @@ public:
 
     // Before start(): the thread reads them without a lock.
     void setTimings(const LinkTimings& timings) { m_timings = timings; }
+    // Before start(), for a link in upgrade mode: the steps of the firmware
+    // file. Only this thread uses it while it runs.
+    void setUpgrade(UpgradeSequencer* sequencer) { m_upgrade = sequencer; }
 
     // Empties the queue, sets the stop flag and asks the thread to end. Does not wait.
     void stop();
@@ -87,6 +92,11 @@ protected:
 
 private:
     void linkCycle();
+    void upgradeCycle();
+    void sendStartPattern(const QElapsedTimer& cycle);
+    bool readUpgradeAnswer(int step, const QElapsedTimer& cycle);
+    void upgradeFailed(bool linkGone);
+    void waitForRestart();
     bool writeHead(int& progress);
     void readReply(qint64 cycleStartMs, int progress);
     bool takeFrame(int progress);
@@ -107,6 +117,7 @@ private:
     ReplyHandler m_replies;
     frame::Receiver m_receiver;
     LinkTimings m_timings;
+    UpgradeSequencer* m_upgrade = nullptr;
 
     std::atomic<int> m_requestCounter{0};
     std::atomic<bool> m_stop{false};

@@ -81,12 +81,15 @@ void LinkController::SLOT_USB_UnLink(bool mShowDlg)
     if (upgrading) {
         m_state.setUpgradeMode(false);
         m_state.setUpgradeRunning(false);
-        emit message(tr("固件更新失败"), MessageKind::Warning);
     }
     // Closing makes a report read that is still waiting return at once, so the
     // thread ends without the GUI thread waiting for it.
     m_state.close();
     emit connectedChanged(false);
+    if (upgrading) {
+        emit message(tr("固件更新失败"), MessageKind::Warning);
+        emit upgradeEnded(false);
+    }
     if (!upgrading && mShowDlg)
         emit message(tr("USB连接已断开"), MessageKind::Warning);
 }
@@ -129,6 +132,15 @@ bool LinkController::connectDevice(bool showFailure)
 
 void LinkController::startLink()
 {
+    DataCommunication* thread = startThread(false);
+    // The version read goes out first, before change detection can run against
+    // a shadow copy that does not yet hold the processor's values.
+    thread->queueRead(frame::SystemClass, sysid::Version, 0, 0);
+    thread->start(QThread::InheritPriority);
+}
+
+DataCommunication* LinkController::startThread(bool upgrade)
+{
     // A transfer asked for on an earlier connection (one that dropped before its
     // relay took it) must not reach the processor now: the connect-time reads
     // replace the image it was prepared from.
@@ -159,17 +171,82 @@ void LinkController::startLink()
     // so the overlay starts after the slot that queued the batch has returned.
     connect(thread, &DataCommunication::showProcessBar, this, &LinkController::transferStarted,
             Qt::QueuedConnection);
-    connect(thread, &DataCommunication::submitPersent, this, &LinkController::transferProgress,
+    // An upgrade counts its steps in its own dialog, not in the transfer overlay.
+    connect(thread, &DataCommunication::submitPersent, this,
+            upgrade ? &LinkController::upgradeProgress : &LinkController::transferProgress,
             Qt::QueuedConnection);
     connect(thread, &DataCommunication::sendDownPresetFile, this, &LinkController::presetFileSent,
             Qt::QueuedConnection);
+    // The upgrade's signals come from the thread's own cycles.
+    connect(thread, &DataCommunication::showHexProcess, this, &LinkController::upgradeText);
+    connect(thread, &DataCommunication::ReOpenUSB, this, [this, thread] {
+        if (m_thread == thread)
+            SLOT_UpData_ReOpenUSB();
+    });
+    connect(thread, &DataCommunication::closeUpDateHex, this, [this, thread] {
+        if (m_thread == thread)
+            SLOT_Close_UpdateHex_Func();
+    });
     emit threadCreated(thread);
-
-    // The version read goes out first, before change detection can run against
-    // a shadow copy that does not yet hold the processor's values.
     m_queue.clear();
-    thread->queueRead(frame::SystemClass, sysid::Version, 0, 0);
+    return thread;
+}
+
+QStringList LinkController::listUpgradeDevices()
+{
+    SLOT_USB_UnLink(false);
+    m_state.enumerate();
+    m_upgradeDevices = m_state.paths();
+    return m_upgradeDevices;
+}
+
+void LinkController::loadFirmware(const FirmwareFile& file)
+{
+    m_upgrade.load(file);
+}
+
+bool LinkController::OpenUpdateHex_Usb_Connect(int index)
+{
+    if (index < 0 || index >= m_upgradeDevices.size() || m_state.isConnected())
+        return false;
+    const QString path = m_upgradeDevices.at(index);
+    if (!m_state.acceptPath(path))
+        return false;
+    m_state.setCurrentPath(path);
+    if (!m_state.openCurrentPath())
+        return false;
+    m_state.setUpgradeMode(true);
+    m_state.setUpgradeRunning(true);
+    m_state.setUpgradeStep(0);
+    DataCommunication* thread = startThread(true);
+    thread->setUpgrade(&m_upgrade);
     thread->start(QThread::InheritPriority);
+    return true;
+}
+
+void LinkController::SLOT_UpData_ReOpenUSB()
+{
+    if (!m_state.upgradeMode() || !m_state.isConnected())
+        return;
+    Transport& transport = m_state.transport();
+    transport.close();
+    if (!transport.open(m_state.currentPath())) {
+        SLOT_USB_UnLink(true);
+        return;
+    }
+    transport.purge();
+    m_state.setLinkOpen(true);
+}
+
+void LinkController::SLOT_Close_UpdateHex_Func()
+{
+    if (!m_state.upgradeMode())
+        return;
+    m_state.setUpgradeMode(false);
+    m_state.setUpgradeRunning(false);
+    SLOT_USB_UnLink(false);
+    emit message(tr("固件更新完成"), MessageKind::Information);
+    emit upgradeEnded(true);
 }
 
 void LinkController::holdOffMirroring(int ms)

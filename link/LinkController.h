@@ -5,6 +5,7 @@
 #include "LinkTimings.h"
 #include "LinkView.h"
 #include "RequestQueue.h"
+#include "UpgradeSequencer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -57,6 +58,17 @@ public:
 
     static constexpr int MessageMs = 2200;
 
+    // Firmware upgrade. The link is dropped without a message and the
+    // attached processors listed; the upgrade dialog picks one by its index.
+    QStringList listUpgradeDevices();
+    QStringList upgradeDevices() const { return m_upgradeDevices; }
+    // Takes the steps of `file`; the checks of an earlier file stay where this one has no such image.
+    void loadFirmware(const FirmwareFile& file);
+    int upgradeTotalSteps() const { return m_upgrade.totalSteps(); }
+    // Opens device `index` of the list in upgrade mode and starts the steps;
+    // false when another instance holds it or it does not open.
+    bool OpenUpdateHex_Usb_Connect(int index);
+
 public slots:
     void SLOT_AutoConnectUSB();
     void SLOT_LinkUSB_Func(bool mFlag);
@@ -64,6 +76,10 @@ public slots:
     void SLOT_USB_UnLink();
     void onDeviceArrived(const QString& path);
     void onDeviceRemoved(const QString& path);
+    // The processor is back from its restart into the loader: open it again.
+    void SLOT_UpData_ReOpenUSB();
+    // The finish step was acknowledged.
+    void SLOT_Close_UpdateHex_Func();
 
 signals:
     // A message for the message box (translated source text, closes after MessageMs).
@@ -87,9 +103,16 @@ signals:
     // A preset file's batch was queued; `download` when it rewrote the processor.
     void presetFileSent(bool download);
 
+    // Firmware upgrade: the loader's acknowledged steps, a line of text
+    // instead of the percentage, and the end (true when the finish step was acknowledged).
+    void upgradeProgress(int acknowledged);
+    void upgradeText(const QString& text);
+    void upgradeEnded(bool completed);
+
 private:
     bool connectDevice(bool showFailure);
     void startLink();
+    DataCommunication* startThread(bool upgrade);
     void mirrorStatus();
 
     ParameterImage& m_image;
@@ -104,6 +127,8 @@ private:
     ClockTimer m_holdOffTimer;
     LinkTimings m_timings;
     bool m_holdOff = false;
+    UpgradeSequencer m_upgrade;
+    QStringList m_upgradeDevices;
 };
 
 } // namespace vqd

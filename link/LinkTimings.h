@@ -14,6 +14,14 @@ struct LinkTimings
     // relies on; the simulated processor does not, and a test that runs
     // thousands of cycles may shorten it.
     int cyclePauseMs = 5;
+
+    // Firmware upgrade. The loader's answer limits are whole seconds per step
+    // (40 for the erase); upgradeSecondMs is the length of one of them.
+    int upgradeSecondMs = 1000;
+    // The start pattern that wakes the loader is sent for this long.
+    int upgradeStartMs = 1000;
+    // The processor restarts into its loader after a restart step and is back within this time.
+    int upgradeRestartMs = 6500;
 };
 
 } // namespace vqd

@@ -1,5 +1,7 @@
 #include "LoopbackTransport.h"
 
+#include <QTimer>
+
 namespace vqd {
 
 LoopbackTransport::LoopbackTransport(QObject* parent) : LoopbackTransport(nullptr, parent) {}
@@ -24,6 +26,12 @@ bool LoopbackTransport::unplugLocked()
     m_pluggedIn = false;
     m_input.clear();
     m_wake.notify_all();
+    // A processor that restarts (into its firmware loader) is back after a while.
+    if (const int ms = m_processor->comesBackAfterMs()) {
+        QMetaObject::invokeMethod(
+            this, [this, ms] { QTimer::singleShot(ms, this, &LoopbackTransport::plugIn); },
+            Qt::QueuedConnection);
+    }
     return true;
 }
 
@@ -106,9 +114,9 @@ IoResult LoopbackTransport::writeReport(const frame::Report& report, int)
             // The processor went away after its last answer; this write finds it gone.
             lost = unplugLocked();
         } else {
-            const QVector<frame::Report> replies = m_processor->feed(report);
-            const Clock::time_point due =
-                Clock::now() + std::chrono::milliseconds(m_processor->faults().latencyMs);
+            int delayMs = 0;
+            const QVector<frame::Report> replies = m_processor->feed(report, &delayMs);
+            const Clock::time_point due = Clock::now() + std::chrono::milliseconds(delayMs);
             for (const frame::Report& r : replies)
                 m_input.push_back({due, r});
             if (!replies.isEmpty())

@@ -11,6 +11,14 @@ struct SimFaults
     int rejectEvery = 0;  // every N-th request is answered with kind 0x52 and has no effect
     int garbageEvery = 0; // every N-th reply is preceded by a frame with a wrong check byte
     int unplugAfter = 0;  // disappears once the N-th request has been answered
+
+    // The firmware loader. A restart step makes the processor disappear once
+    // it has answered and come back after restartMs; the erase step is
+    // answered after eraseMs; at the upgrade step loaderSilentAt (0: never)
+    // the loader hangs and answers nothing more.
+    int restartMs = 2000;
+    int eraseMs = 1000;
+    int loaderSilentAt = 0;
 };
 
 } // namespace vqd

@@ -1,6 +1,8 @@
 #include "SimProcessor.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace vqd {
 
@@ -81,7 +83,7 @@ QVector<frame::Report> SimProcessor::request(const QByteArray& requestFrame)
     return replies;
 }
 
-QVector<frame::Report> SimProcessor::feed(const frame::Report& report)
+QVector<frame::Report> SimProcessor::feed(const frame::Report& report, int* delayMs)
 {
     QByteArray taken;
     std::function<void(const QByteArray&)> hook;
@@ -96,7 +98,10 @@ QVector<frame::Report> SimProcessor::feed(const frame::Report& report)
         taken.append(reinterpret_cast<const char*>(start), m_receiver.payloadLength() + 13);
         m_log.append(taken);
         hook = m_hook;
+        m_replyDelayMs = m_faults.latencyMs;
         replies = handleFrame(taken);
+        if (delayMs)
+            *delayMs = m_replyDelayMs;
     }
     if (hook)
         hook(taken);
@@ -110,7 +115,7 @@ QVector<frame::Report> SimProcessor::handleFrame(const QByteArray& requestFrame)
     const auto* bytes = reinterpret_cast<const quint8*>(requestFrame.constData());
 
     QByteArray reply;
-    if (m_faults.silentAfter > 0 && n > m_faults.silentAfter) {
+    if ((m_faults.silentAfter > 0 && n > m_faults.silentAfter) || m_loaderHung) {
         // A hung processor: the request is taken and nothing comes back.
     } else if (m_faults.rejectEvery > 0 && n % m_faults.rejectEvery == 0) {
         reply = refuse(h);
@@ -136,8 +141,19 @@ QVector<frame::Report> SimProcessor::handleFrame(const QByteArray& requestFrame)
     return reports;
 }
 
+static bool isUpgradeStep(const frame::Header& h)
+{
+    static constexpr int Steps[] = {49, 50, 51, 54, 55, 56, 57, 58, 59};
+    return h.kind == frame::Write && h.cls == frame::SystemClass && h.group == 0 && h.dataId == 0 &&
+           std::find(std::begin(Steps), std::end(Steps), h.id) != std::end(Steps);
+}
+
 SimProcessor::Answer SimProcessor::answer(const frame::Header& h, const quint8* payload)
 {
+    if (isUpgradeStep(h))
+        return answerUpgradeStep(h);
+    if (m_loader)
+        return {refuse(h)}; // the loader knows nothing but its steps
     switch (h.kind) {
     case frame::Read:
         return answerRead(h);
@@ -248,6 +264,32 @@ SimProcessor::Answer SimProcessor::answerSystemWrite(const frame::Header& h, con
     return {refuse(h)};
 }
 
+// The loader acknowledges every step of an upgrade. The processor itself
+// takes only the restart step, which sends it into the loader.
+SimProcessor::Answer SimProcessor::answerUpgradeStep(const frame::Header& h)
+{
+    constexpr int Restart = 54;
+    constexpr int Finish = 57;
+    constexpr int Erase = 58;
+    if (!m_loader && h.id != Restart)
+        return {refuse(h)};
+    if (m_faults.loaderSilentAt > 0 && h.id == m_faults.loaderSilentAt) {
+        m_loaderHung = true;
+        return {};
+    }
+    if (h.id == Restart) {
+        m_loader = true;
+        m_unplugged = true; // gone once the answer is out
+        m_comesBackAfterMs = std::max(1, m_faults.restartMs);
+    } else if (h.id == Erase) {
+        m_replyDelayMs += m_faults.eraseMs;
+    } else if (h.id == Finish) {
+        m_loader = false;
+        ++m_installs;
+    }
+    return {acknowledge(h)};
+}
+
 QByteArray SimProcessor::statusLocked() const
 {
     QByteArray status(StatusLength, '\0');
@@ -283,10 +325,30 @@ bool SimProcessor::unplugged() const
     return m_unplugged;
 }
 
+int SimProcessor::comesBackAfterMs() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_unplugged ? m_comesBackAfterMs : 0;
+}
+
+bool SimProcessor::inLoader() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_loader;
+}
+
+int SimProcessor::firmwareInstalls() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_installs;
+}
+
 void SimProcessor::replug()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_unplugged = false;
+    m_comesBackAfterMs = 0;
+    m_loaderHung = false; // switched off and on again
     m_requests = 0;
     m_receiver.reset();
 }

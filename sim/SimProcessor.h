@@ -34,15 +34,23 @@ public:
 
     // Takes one 65-byte output report. Once a whole request frame has arrived,
     // returns the input reports of the answer (empty while a frame is still
-    // incomplete, and for requests the processor leaves unanswered).
-    QVector<frame::Report> feed(const frame::Report& report);
+    // incomplete, and for requests the processor leaves unanswered), and in
+    // `delayMs` how long the answer takes (the latency fault, the erase time).
+    QVector<frame::Report> feed(const frame::Report& report, int* delayMs = nullptr);
     // Splits a whole request frame into reports and feeds them.
     QVector<frame::Report> request(const QByteArray& frame);
     // A new connection starts with a clean receiver.
     void resetReceiver();
 
-    // True once the unplug fault has struck: the processor answers nothing more.
+    // True once the unplug fault has struck, or a restart step was answered:
+    // the processor answers nothing more until it is plugged in again.
     bool unplugged() const;
+    // After a restart step: how long the processor stays away (0 when it left by the unplug fault).
+    int comesBackAfterMs() const;
+    // Whether the firmware loader runs (from the first restart step to the finish step).
+    bool inLoader() const;
+    // How many firmware upgrades reached their finish step.
+    int firmwareInstalls() const;
     // Plugged in again (the memory is kept); the request count starts again.
     void replug();
 
@@ -82,6 +90,7 @@ private:
     Answer answerWrite(const frame::Header& h, const quint8* payload);
     Answer answerSystemRead(const frame::Header& h);
     Answer answerSystemWrite(const frame::Header& h, const quint8* payload);
+    Answer answerUpgradeStep(const frame::Header& h);
     QByteArray statusLocked() const;
     void driftTemperature();
 
@@ -97,6 +106,11 @@ private:
     QString m_stateFile;
     int m_requests = 0;
     bool m_unplugged = false;
+    int m_comesBackAfterMs = 0;
+    bool m_loader = false;
+    bool m_loaderHung = false;
+    int m_installs = 0;
+    int m_replyDelayMs = 0;
     int m_temperature = 38;
     int m_statusReads = 0;
     quint32 m_drift;

@@ -83,40 +83,61 @@ bool SimServer::start(QString* error)
     if (!m_directory.ensureExists())
         return fail(error, QStringLiteral("cannot create the folder %1").arg(m_directory.folder()));
 
-    const QString socketPath = m_directory.socketFile(m_name);
-    const QString staging = socketPath + QStringLiteral(".new");
-    sockaddr_un address;
-    if (!fillAddress(address, staging))
-        return fail(error, QStringLiteral("the socket path %1 is too long").arg(socketPath));
-
     m_lockFd = ::open(QFile::encodeName(m_directory.lockFile(m_name)).constData(),
                       O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_lockFd < 0 || !takeLock(m_lockFd)) {
         closeFd(m_lockFd);
         return fail(error, QStringLiteral("a simulator named \"%1\" is already running").arg(m_name));
     }
-
-    // Bound and listening under a staging name first, so that the socket
-    // appears under its real name only when it already accepts clients.
-    m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    ::unlink(address.sun_path);
-    if (m_listenFd < 0 || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listenFd, 4) != 0 ||
-        ::rename(address.sun_path, QFile::encodeName(socketPath).constData()) != 0 ||
-        ::pipe2(m_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        ::unlink(address.sun_path);
-        closeFd(m_listenFd);
+    if (::pipe2(m_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0 || !listenSocket(error)) {
+        if (error && error->isEmpty())
+            *error = QString::fromLocal8Bit(std::strerror(errno));
         closeFd(m_wakeFds[0]);
         closeFd(m_wakeFds[1]);
         ::unlink(QFile::encodeName(m_directory.lockFile(m_name)).constData());
         closeFd(m_lockFd);
-        return fail(error, QStringLiteral("cannot serve on %1: %2").arg(socketPath, reason));
+        return false;
     }
 
     m_stopRequested = false;
     m_running = true;
     m_thread = std::thread(&SimServer::run, this);
+    return true;
+}
+
+bool SimServer::listenSocket(QString* error)
+{
+    const QString socketPath = m_directory.socketFile(m_name);
+    const QString staging = socketPath + QStringLiteral(".new");
+    sockaddr_un address;
+    if (!fillAddress(address, staging))
+        return fail(error, QStringLiteral("the socket path %1 is too long").arg(socketPath));
+    m_listenFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ::unlink(address.sun_path);
+    if (m_listenFd < 0 || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listenFd, 4) != 0 ||
+        ::rename(address.sun_path, QFile::encodeName(socketPath).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(address.sun_path);
+        closeFd(m_listenFd);
+        return fail(error, QStringLiteral("cannot serve on %1: %2").arg(socketPath, reason));
+    }
+    return true;
+}
+
+bool SimServer::restart(int ms)
+{
+    ::unlink(QFile::encodeName(m_directory.socketFile(m_name)).constData());
+    closeFd(m_listenFd);
+    pollfd wake = {m_wakeFds[0], POLLIN, 0};
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (!m_stopRequested && Clock::now() < until) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+        ::poll(&wake, 1, int(std::max<long long>(0, left.count())));
+    }
+    if (m_stopRequested || !listenSocket(nullptr))
+        return false;
+    m_processor.replug();
     return true;
 }
 
@@ -178,9 +199,9 @@ void SimServer::run()
             if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
                 dropClient();
             } else if (n == frame::ReportSize && !unplugging) {
-                const QVector<frame::Report> replies = m_processor.feed(report);
-                const Clock::time_point due =
-                    Clock::now() + std::chrono::milliseconds(m_processor.faults().latencyMs);
+                int delayMs = 0;
+                const QVector<frame::Report> replies = m_processor.feed(report, &delayMs);
+                const Clock::time_point due = Clock::now() + std::chrono::milliseconds(delayMs);
                 for (const frame::Report& r : replies)
                     pending.push_back({due, r});
                 unplugging = m_processor.unplugged();
@@ -216,9 +237,14 @@ void SimServer::run()
         }
         if (client < 0)
             pending.clear();
-        // The unplug fault: gone once the last answer is out.
-        if (unplugging && pending.empty())
-            break;
+        // The unplug fault, or a restart: gone once the last answer is out.
+        if (unplugging && pending.empty()) {
+            const int comesBackAfter = m_processor.comesBackAfterMs();
+            dropClient();
+            if (comesBackAfter <= 0 || !restart(comesBackAfter))
+                break;
+            unplugging = false;
+        }
     }
     closeFd(client);
     cleanUp();

@@ -45,6 +45,11 @@ public:
 private:
     void run();
     void cleanUp();
+    // Binds and listens under the socket's name (through a staging name, so
+    // the socket appears only once it accepts clients).
+    bool listenSocket(QString* error);
+    // A restart: the socket goes, and comes back after `ms` (false when stopped meanwhile).
+    bool restart(int ms);
 
     SimProcessor& m_processor;
     const QString m_name;

@@ -61,6 +61,15 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
          QStringLiteral("N")},
         {QStringLiteral("unplug-after"), QStringLiteral("Disappear after answering N requests."),
          QStringLiteral("N")},
+        {QStringLiteral("restart-ms"),
+         QStringLiteral("After a firmware restart step, stay away this long (default 2000)."),
+         QStringLiteral("ms")},
+        {QStringLiteral("erase-ms"),
+         QStringLiteral("Take this long to answer the firmware erase step (default 1000)."),
+         QStringLiteral("ms")},
+        {QStringLiteral("loader-silent-at"),
+         QStringLiteral("Hang the firmware loader at this upgrade step id (49..59): no answer from then on."),
+         QStringLiteral("step")},
     });
     parser.process(arguments); // --help prints and exits; unknown options exit with a message
     if (!parser.positionalArguments().isEmpty()) {
@@ -74,7 +83,10 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
            parseCount(parser, QStringLiteral("silent-after"), options.faults.silentAfter, error) &&
            parseCount(parser, QStringLiteral("reject-every"), options.faults.rejectEvery, error) &&
            parseCount(parser, QStringLiteral("garbage-every"), options.faults.garbageEvery, error) &&
-           parseCount(parser, QStringLiteral("unplug-after"), options.faults.unplugAfter, error);
+           parseCount(parser, QStringLiteral("unplug-after"), options.faults.unplugAfter, error) &&
+           parseCount(parser, QStringLiteral("restart-ms"), options.faults.restartMs, error) &&
+           parseCount(parser, QStringLiteral("erase-ms"), options.faults.eraseMs, error) &&
+           parseCount(parser, QStringLiteral("loader-silent-at"), options.faults.loaderSilentAt, error);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "PresetFileActions.h"
 #include "PresetHost.h"
 #include "PresetReader.h"
+#include "PullWholeMachine.h"
 #include "Transport.h"
 #include "TransportFactory.h"
 
@@ -139,7 +140,12 @@ int runPull(const QStringList& args, QTextStream&, QTextStream& err)
         err << "usage: vqd-tool pull OUT.jsah\n";
         return 2;
     }
-    const QString file = args[0];
+    return pullWholeMachine(args[0], err);
+}
+} // namespace
+
+int pullWholeMachine(const QString& file, QTextStream& err)
+{
     Session session(err);
     int maximum = 0;
     return session.run(
@@ -162,6 +168,7 @@ int runPull(const QStringList& args, QTextStream&, QTextStream& err)
         [&] { session.pending().readAllSlots = true; });
 }
 
+namespace {
 int runPush(const QStringList& args, QTextStream&, QTextStream& err)
 {
     if (args.size() != 1) {

@@ -1,0 +1,211 @@
+#include "Command.h"
+#include "FirmwareFile.h"
+#include "LinkController.h"
+#include "ParameterImage.h"
+#include "PendingOperations.h"
+#include "PullWholeMachine.h"
+#include "Transport.h"
+#include "TransportFactory.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+
+// `firmware check` and `firmware flash`: the firmware file as the loader will
+// take it, and the upgrade itself through the tuner's link.
+namespace {
+using namespace vqd;
+
+// The link drops a loader that stops answering after the step's own limit
+// (40 s at most); this only guards against a loop that never ends.
+constexpr int GiveUpMs = 60 * 60 * 1000;
+
+std::optional<FirmwareFile> readFirmware(const QString& path, QTextStream& err)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "cannot open " << path << '\n';
+        return std::nullopt;
+    }
+    QString why;
+    std::optional<FirmwareFile> firmware = FirmwareFile::parse(file.readAll(), &why);
+    if (!firmware)
+        err << path << ": not a firmware file: " << why << '\n';
+    return firmware;
+}
+
+QString hexByte(quint8 value)
+{
+    return QStringLiteral("0x%1").arg(value, 2, 16, QLatin1Char('0'));
+}
+
+int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    if (args.size() != 1) {
+        err << "usage: vqd-tool firmware check FILE\n";
+        return 2;
+    }
+    const std::optional<FirmwareFile> firmware = readFirmware(args[0], err);
+    if (!firmware)
+        return 1;
+    out << args[0] << ": " << firmware->fileSize << " bytes\n";
+    if (firmware->hasDsp())
+        out << "DSP image: " << firmware->dsp.size() << " bytes\n";
+    if (firmware->hasMcu())
+        out << "MCU image: " << firmware->mcu.size() << " bytes, check " << hexByte(firmware->mcuCheck)
+            << '\n';
+    if (firmware->hasPan())
+        out << "PAN image: " << firmware->pan.size() << " bytes, check " << hexByte(firmware->panCheck)
+            << '\n';
+    out << "steps: " << firmware->totalSteps << '\n';
+    return 0;
+}
+
+QString defaultBackupFile()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = QDir::currentPath();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss"));
+    return QDir(folder).filePath(QStringLiteral("VQD-R260 before upgrade %1.jsah").arg(stamp));
+}
+
+struct FlashOptions
+{
+    QString file;
+    QString backup;
+    bool noBackup = false;
+    int device = 1;
+};
+
+bool parseFlash(const QStringList& args, FlashOptions& options, QTextStream& err)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--no-backup")) {
+            options.noBackup = true;
+        } else if (a == QLatin1String("--backup") && i + 1 < args.size()) {
+            options.backup = args[++i];
+        } else if (a == QLatin1String("--device") && i + 1 < args.size()) {
+            bool ok = false;
+            options.device = args[++i].toInt(&ok);
+            if (!ok || options.device < 1) {
+                err << "--device takes the processor's number, from 1\n";
+                return false;
+            }
+        } else if (!a.startsWith(QLatin1String("--")) && options.file.isEmpty()) {
+            options.file = a;
+        } else {
+            err << "usage: vqd-tool firmware flash FILE [--backup OUT.jsah | --no-backup] [--device N]\n";
+            return false;
+        }
+    }
+    if (options.file.isEmpty()) {
+        err << "usage: vqd-tool firmware flash FILE [--backup OUT.jsah | --no-backup] [--device N]\n";
+        return false;
+    }
+    return true;
+}
+
+int flash(const FirmwareFile& firmware, int device, QTextStream& err)
+{
+    ParameterImage image;
+    image.initialise();
+    PendingOperations pending;
+    const std::unique_ptr<Transport> transport = createTransport();
+    LinkController link(image, pending, *transport);
+    link.state().releaseClaim();
+    const QStringList devices = link.listUpgradeDevices();
+    if (devices.isEmpty()) {
+        err << "No device connected\n";
+        return 1;
+    }
+    if (device > devices.size()) {
+        err << "there are " << devices.size() << " processors; --device " << device
+            << " is not one of them\n";
+        return 1;
+    }
+    link.loadFirmware(firmware);
+    const int total = link.upgradeTotalSteps();
+    QEventLoop loop;
+    int code = -1;
+    const bool terminal = isatty(STDERR_FILENO);
+    QObject::connect(&link, &LinkController::upgradeProgress, &loop, [&](int step) {
+        const double percent = total > 0 ? qMin(100.0, step * 100.0 / total) : 0.0;
+        const int filled = int(percent / 5);
+        err << (terminal ? "\r" : "") << "firmware [" << QString(filled, QLatin1Char('#'))
+            << QString(20 - filled, QLatin1Char('.')) << "] " << QString::number(percent, 'f', 2) << "%"
+            << (terminal ? "" : "\n") << Qt::flush;
+    });
+    QObject::connect(&link, &LinkController::upgradeEnded, &loop, [&](bool completed) {
+        err << (terminal ? "\n" : "")
+            << (completed ? "Firmware update completed\n" : "Firmware update failed\n");
+        code = completed ? 0 : 1;
+        loop.quit();
+    });
+    QTimer::singleShot(GiveUpMs, &loop, [&] {
+        err << "\nthe upgrade did not end in time\n";
+        code = 1;
+        loop.quit();
+    });
+    if (!link.OpenUpdateHex_Usb_Connect(device - 1)) {
+        err << "cannot open " << devices.at(device - 1) << " (is a tuner using it?)\n";
+        return 1;
+    }
+    err << "upgrading " << devices.at(device - 1) << ": " << total << " steps\n" << Qt::flush;
+    loop.exec();
+    if (link.isConnected())
+        link.SLOT_USB_UnLink(false);
+    return code;
+}
+
+int runFlash(const QStringList& args, QTextStream&, QTextStream& err)
+{
+    FlashOptions options;
+    if (!parseFlash(args, options, err))
+        return 2;
+    const std::optional<FirmwareFile> firmware = readFirmware(options.file, err);
+    if (!firmware)
+        return 1;
+    if (!options.noBackup) {
+        // A new firmware may start from its own settings: the tuning is saved first.
+        const QString backup = options.backup.isEmpty() ? defaultBackupFile() : options.backup;
+        if (pullWholeMachine(backup, err) != 0) {
+            err << "could not save the processor's tuning first; nothing was written to it. "
+                   "To upgrade without a backup (for example a processor left in its loader), "
+                   "add --no-backup\n";
+            return 1;
+        }
+        err << "saved the processor's tuning to " << QFileInfo(backup).absoluteFilePath() << '\n';
+    }
+    return flash(*firmware, options.device, err);
+}
+
+int runFirmware(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const QString sub = args.value(0);
+    if (sub == QLatin1String("check"))
+        return runCheck(args.mid(1), out, err);
+    if (sub == QLatin1String("flash"))
+        return runFlash(args.mid(1), out, err);
+    err << "usage: vqd-tool firmware check FILE | flash FILE [--backup OUT.jsah | --no-backup] [--device "
+           "N]\n";
+    return 2;
+}
+
+const CommandRegistration firmwareReg(
+    {"firmware", "check FILE | flash FILE [--backup OUT.jsah | --no-backup] [--device N]",
+     "Check a firmware file (its images, sizes, checks and step count; exit 1 when the loader would refuse "
+     "it), or upgrade the processor with it: its tuning is saved to a whole-machine preset file first "
+     "(in the documents folder unless --backup names one), and the exit is 0 only once the loader has "
+     "taken the last step.",
+     &runFirmware});
+} // namespace
