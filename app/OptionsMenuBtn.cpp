@@ -148,11 +148,14 @@ void OptionsMenuBtn::On_Open_Advanced_Dlg()
 
 void OptionsMenuBtn::On_Open_Upgrade_Dlg()
 {
-    // The firmware upgrade is not part of this version of the tuner yet.
-    QMsgBox::ask(msgbox::Tip, msgbox::Ok, tr("固件更新功能将在后续版本中提供。"), 0, dialogParent());
+    // The window runs the upgrade: it holds the link and the file actions the backup needs.
+    emit openUpgradeDlg();
 }
 
-void OptionsMenuBtn::SLOT_Show_UpgradeProcess() {}
+void OptionsMenuBtn::SLOT_Show_UpgradeProcess()
+{
+    // The window's firmware upgrade shows the progress (FirmwareUpgrade).
+}
 
 void OptionsMenuBtn::Slot_Open_AMPDlg()
 {

@@ -5,6 +5,7 @@
 #include "DataLock.h"
 #include "DelayForm.h"
 #include "EQForm.h"
+#include "FirmwareUpgrade.h"
 #include "HomeForm.h"
 #include "Language.h"
 #include "MainGain_Dlg.h"
@@ -190,6 +191,8 @@ void TMK360::buildTitleArea(QLayout* into)
     row->addWidget(m_fileButton);
 
     m_options = new OptionsMenuBtn(m_image, m_pending, m_link->state(), this);
+    m_upgrade = new FirmwareUpgrade(*m_link, *m_fileActions, m_fileDialogs.get(), this);
+    connect(m_options, &OptionsMenuBtn::openUpgradeDlg, m_upgrade, &FirmwareUpgrade::openDialog);
     m_options->setFixedHeight(px(20));
     m_options->setMinimumWidth(px(60));
     m_options->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -395,6 +398,8 @@ void TMK360::onLinkMessage(const QString& text)
         style = {msgbox::UsbDisconnected, msgbox::Notice, LinkController::MessageMs};
     else if (text == LinkController::tr("固件更新失败"))
         style = {msgbox::UpgradeFailed, msgbox::Ok, 0};
+    else if (text == LinkController::tr("固件更新完成"))
+        style = {msgbox::UpgradeSucceeded, msgbox::Ok, 0};
     // Shown from the event loop, so that the link's own slot has finished
     // before the box runs its modal loop.
     QTimer::singleShot(

@@ -24,6 +24,7 @@ namespace vqd {
 
 class DataLock;
 class MainGain_Dlg;
+class FirmwareUpgrade;
 class OptionsMenuBtn;
 class OutputSelection;
 class PresetFileActions;
@@ -50,6 +51,7 @@ public:
     USBTempForm* usbTempForm() const { return m_usbTemp; }
     MainGain_Dlg* mainGain() const { return m_mainGain; }
     OptionsMenuBtn* optionsButton() const { return m_options; }
+    FirmwareUpgrade* firmwareUpgrade() const { return m_upgrade; }
     QLabel* presetNameLabel() const { return m_curEffName; }
     Page* page(PageId id) const { return m_pages[size_t(id)]; }
     PageId currentPage() const { return m_currentPage; }
@@ -151,6 +153,7 @@ private:
     PageContext m_context;
     std::unique_ptr<QtPresetFileDialogs> m_fileDialogs;
     PresetFileActions* m_fileActions = nullptr;
+    FirmwareUpgrade* m_upgrade = nullptr;
 
     QLabel* m_logo = nullptr;
     QLabel* m_modelName = nullptr;

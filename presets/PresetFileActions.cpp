@@ -162,8 +162,21 @@ bool PresetFileActions::requestSaveAllPreset(const QString& chosen)
     return true;
 }
 
+void PresetFileActions::requestBackup(const QString& path)
+{
+    m_pendingBackup = path;
+    m_pending.readAllSlots = true;
+}
+
 bool PresetFileActions::SaveAllPresetFile()
 {
+    if (!m_pendingBackup.isEmpty()) {
+        const QString backup = m_pendingBackup;
+        m_pendingBackup.clear();
+        const bool written = m_document.write(backup, false);
+        emit backupWritten(written);
+        return written;
+    }
     if (!m_document.write(m_pendingWholeMachineFile, false)) {
         show(PresetMessage::WholeSaveFailed);
         return false;

@@ -39,6 +39,9 @@ public:
     // Remembers the file and asks the processor for its six slots; the file is
     // written when the last slot has arrived (SaveAllPresetFile).
     bool requestSaveAllPreset(const QString& path);
+    // The same read of the whole processor into `path` as a backup: no name
+    // change, no message; backupWritten() tells how it went.
+    void requestBackup(const QString& path);
 
     // While connected, the file's base name becomes the current program's name
     // (cut to 13 GBK bytes) and is sent to the processor.
@@ -60,6 +63,7 @@ public slots:
 
 signals:
     void updateEffName();
+    void backupWritten(bool written);
 
 private:
     bool m_nameFromFile = true;
@@ -75,6 +79,7 @@ private:
     PresetDocument m_document;
     QString m_presetDirectory;
     QString m_pendingWholeMachineFile;
+    QString m_pendingBackup;
 };
 
 } // namespace vqd

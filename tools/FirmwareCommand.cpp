@@ -6,13 +6,11 @@
 #include "PullWholeMachine.h"
 #include "Transport.h"
 #include "TransportFactory.h"
+#include "UpgradeBackup.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimer>
 #include <unistd.h>
 
@@ -67,15 +65,6 @@ int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
             << '\n';
     out << "steps: " << firmware->totalSteps << '\n';
     return 0;
-}
-
-QString defaultBackupFile()
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        folder = QDir::currentPath();
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss"));
-    return QDir(folder).filePath(QStringLiteral("VQD-R260 before upgrade %1.jsah").arg(stamp));
 }
 
 struct FlashOptions
@@ -177,7 +166,7 @@ int runFlash(const QStringList& args, QTextStream&, QTextStream& err)
         return 1;
     if (!options.noBackup) {
         // A new firmware may start from its own settings: the tuning is saved first.
-        const QString backup = options.backup.isEmpty() ? defaultBackupFile() : options.backup;
+        const QString backup = options.backup.isEmpty() ? upgradeBackupFile() : options.backup;
         if (pullWholeMachine(backup, err) != 0) {
             err << "could not save the processor's tuning first; nothing was written to it. "
                    "To upgrade without a backup (for example a processor left in its loader), "
