@@ -126,6 +126,10 @@ SingleDelayForm::SingleDelayForm(PageContext& context, NumSpinEnvironment& envir
     m_slider->setFocusPolicy(Qt::ClickFocus);
     m_slider->move(px(8), px(74));
     connect(m_slider, &PixmapSlider::valueChanged, this, &SingleDelayForm::SLOT_SliderDelayChanged);
+    // The boxes and the slider take their own presses; a press on them still picks the row.
+    for (NumSpin* box : {m_ms, m_cm, m_inch})
+        connect(box, qOverload<>(&NumSpin::spinClicked), this, &SingleDelayForm::select);
+    connect(m_slider, &PixmapSlider::sliderClicked, this, &SingleDelayForm::select);
 
     retranslate();
 }
@@ -243,12 +247,18 @@ void SingleDelayForm::Slot_Groud_Clicked()
     emit groupClicked();
 }
 
+void SingleDelayForm::select()
+{
+    if (m_channel < 0)
+        return;
+    setSelected(true);
+    emit clicked(m_channel);
+}
+
 void SingleDelayForm::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_channel >= 0) {
-        setSelected(true);
-        emit clicked(m_channel);
-    }
+    if (event->button() == Qt::LeftButton)
+        select();
     QWidget::mousePressEvent(event);
 }
 

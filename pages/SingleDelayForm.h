@@ -65,6 +65,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A press anywhere on the row makes its output the selected channel.
+    void select();
     void changeDelay(int samples);
     void showDelay(int samples);
     NumSpin* makeBox(const char* name, int kind, NumSpinEnvironment& environment);

@@ -301,6 +301,10 @@ private slots:
         for (int role = 1; role <= SpeakerForm::ButtonCount; ++role)
             QCOMPARE(page.car()->button(role)->isChecked(), role == 8 || role == 16);
 
+        // A press on a box picks its row as well.
+        QTest::mouseClick(page.row(5)->centimetresBox()->findChild<QLineEdit*>(), Qt::LeftButton);
+        QCOMPARE(f.selection.currentChannel(), 5);
+
         // The EQ page's selection moves the highlight too.
         f.selection.setCurrentChannel(10);
         QVERIFY(!page.row(3)->isSelected());

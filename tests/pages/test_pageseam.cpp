@@ -6,6 +6,7 @@
 #include "PageFixture.h"
 #include "PendingOperationsEnvironment.h"
 #include "QMsgBox.h"
+#include "SingleDelayForm.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -29,12 +30,13 @@ private slots:
         PageFixture f;
         DelayForm page(f.context);
         QCOMPARE(page.pageId(), PageId::Delay);
-        const int before = page.refreshCount();
+        QVERIFY(page.row(0)->isSelected());
         f.selection.setCurrentChannel(4);
-        QCOMPARE(page.refreshCount(), before + 1);
-        f.selection.setCurrentChannel(4);  // no change, no refresh
+        QVERIFY(page.row(4)->isSelected());
+        QVERIFY(!page.row(0)->isSelected());
+        f.selection.setCurrentChannel(4);  // no change
         f.selection.setCurrentChannel(12); // not an output
-        QCOMPARE(page.refreshCount(), before + 1);
+        QVERIFY(page.row(4)->isSelected());
         QCOMPARE(f.selection.currentChannel(), 4);
     }
 
