@@ -5,7 +5,9 @@
 #include "ParameterImage.h"
 #include "PixmapSlider.h"
 #include "ScaleFactor.h"
+#include "Theme.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 
@@ -55,9 +57,19 @@ MixControl::MixControl(ParameterImage& image, int output, int input, QWidget* pa
     m_box->setRange(0, MaxLevel);
     m_box->setRoute(output);
     place(m_box, 63, 3, 25, 20);
+    // The cell draws the frame; a frameless box paints in a fraction of the time.
+    m_box->setFrame(false);
     connect(m_box, qOverload<int>(&NumSpin::spinValue_Changed), this, &MixControl::On_SPMIXEdit_Changed);
     connect(m_box, qOverload<>(&NumSpin::spinClicked), this, &MixControl::On_Spin_Clicked);
     connect(m_box, &NumSpin::spinFocusOut, this, &MixControl::On_SpinFocus_Out);
+
+    for (QWidget* tool :
+         {static_cast<QWidget*>(m_redu), static_cast<QWidget*>(m_add), static_cast<QWidget*>(m_slider)})
+        tool->installEventFilter(this);
+    // The box itself would only paint an invisible frame (its text is drawn by
+    // its line edit), at a fifth of the whole page's paint time.
+    m_box->installEventFilter(this);
+    showTools(false);
 }
 
 int MixControl::storedLevel() const
@@ -135,21 +147,85 @@ void MixControl::On_SpinFocus_Out()
 void MixControl::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    QColor frame("#3b4756");
-    QColor fill("#2b333c");
-    if (!isEnabled()) {
-        frame = QColor("#1b2228");
-        fill = QColor("#151a1e");
-    } else if (m_highlighted) {
-        frame = QColor("#4791ec");
-        fill = QColor("#263647");
-    }
+    const Look look = !isEnabled() ? Look::Disabled : (m_highlighted ? Look::Highlighted : Look::Normal);
     QPainter painter(this);
+    painter.drawPixmap(0, 0, background(look, size(), devicePixelRatioF()));
+    if (m_toolsShown)
+        return;
+    // The hidden tools as they would draw themselves, idle.
+    painter.drawPixmap(m_redu->pos(), Theme::pixmap(QStringLiteral("MixInput/Redu_Normal")));
+    painter.drawPixmap(m_add->pos(), Theme::pixmap(QStringLiteral("MixInput/Add_Normal")));
+    painter.drawPixmap(m_slider->pos(), Theme::pixmap(QStringLiteral("MixInput/Channel_Normal")));
+    painter.drawPixmap(m_slider->pos() + m_slider->thumbRect().topLeft(),
+                       Theme::pixmap(QStringLiteral("MixInput/Thumb")));
+}
+
+void MixControl::showTools(bool on)
+{
+    if (m_toolsShown == on)
+        return;
+    m_toolsShown = on;
+    m_redu->setVisible(on);
+    m_add->setVisible(on);
+    m_slider->setVisible(on);
+    update();
+}
+
+bool MixControl::toolsBusy() const
+{
+    return m_redu->isDown() || m_add->isDown() || m_slider->isDragging() || m_slider->hasFocus();
+}
+
+void MixControl::hideToolsWhenIdle()
+{
+    if (!underMouse() && !toolsBusy())
+        showTools(false);
+}
+
+void MixControl::enterEvent(QEvent* event)
+{
+    showTools(true);
+    QWidget::enterEvent(event);
+}
+
+void MixControl::leaveEvent(QEvent* event)
+{
+    hideToolsWhenIdle();
+    QWidget::leaveEvent(event);
+}
+
+bool MixControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_box)
+        return event->type() == QEvent::Paint;
+    // A release or focus loss outside the cell ends what kept the tools up;
+    // look once the tool has handled the event.
+    if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusOut)
+        QMetaObject::invokeMethod(this, &MixControl::hideToolsWhenIdle, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+QPixmap MixControl::background(Look look, const QSize& size, qreal dpr)
+{
+    // 192 cells share three pictures: an antialiased rounded frame per cell
+    // and paint would cost more than the rest of the page.
+    static QPixmap cache[3];
+    QPixmap& picture = cache[int(look)];
+    if (picture.size() == size * dpr && qFuzzyCompare(picture.devicePixelRatio(), dpr))
+        return picture;
+    static const char* const frames[3] = {"#3b4756", "#4791ec", "#1b2228"};
+    static const char* const fills[3] = {"#2b333c", "#263647", "#151a1e"};
+    picture = QPixmap(size * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(frame, 1));
-    painter.setBrush(fill);
+    painter.setPen(QPen(QColor(frames[int(look)]), 1));
+    painter.setBrush(QColor(fills[int(look)]));
     const qreal radius = 3 * ScaleFactor::value();
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), radius,
+                            radius);
+    return picture;
 }
 
 } // namespace vqd

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace vqd {
@@ -13,6 +14,11 @@ class PixmapSlider;
 // output `output`, with step buttons, a slider and a number box that stay in
 // step. A cell whose box was clicked is drawn highlighted until the box loses
 // the keyboard.
+//
+// The page holds 192 cells, and every widget costs time whenever the page is
+// shown, hidden or repainted. So the step buttons and the slider are shown
+// only while the pointer is over their cell (or while they are held or have
+// the keyboard); otherwise the cell draws their pictures in their places.
 class MixControl : public QWidget
 {
     Q_OBJECT
@@ -34,6 +40,8 @@ public:
     PixmapSlider* slider() const { return m_slider; }
     CustomButton* addButton() const { return m_add; }
     CustomButton* reduButton() const { return m_redu; }
+    // Whether the step buttons and the slider are up as widgets.
+    bool toolsShown() const { return m_toolsShown; }
 
 public slots:
     void On_SPMIXEdit_Changed(int m_MixPos);
@@ -45,17 +53,32 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Look
+    {
+        Normal,
+        Highlighted,
+        Disabled
+    };
+    static QPixmap background(Look look, const QSize& size, qreal dpr);
     int storedLevel() const;
     // False when `level` is already stored.
     bool store(int level);
     void setHighlighted(bool on);
+    void showTools(bool on);
+    // A held button, a dragged slider or a slider with the keyboard stays up.
+    bool toolsBusy() const;
+    void hideToolsWhenIdle();
 
     ParameterImage& m_image;
     const int m_output;
     const int m_input;
     bool m_highlighted = false;
+    bool m_toolsShown = true;
     CustomButton* m_redu;
     PixmapSlider* m_slider;
     CustomButton* m_add;

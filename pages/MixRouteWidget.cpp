@@ -14,7 +14,9 @@ MixRouteWidget::MixRouteWidget(ParameterImage& image, int output, QWidget* paren
 {
     setObjectName(QStringLiteral("MixRouteWidget_%1").arg(output + 1));
     const int width = ScaleFactor::px(MixControl::DesignWidth);
-    setFixedSize(width, ScaleFactor::px(designHeight()));
+    // From the scaled parts, so the last cell is never cut by rounding.
+    setFixedSize(width, ScaleFactor::px(cellTop(out::MixerSourceCount - 1)) +
+                            ScaleFactor::px(MixControl::DesignHeight));
 
     m_title = new QLabel(QStringLiteral("CH-%1").arg(output + 1), this);
     m_title->setObjectName(QStringLiteral("label_Route_Title"));
@@ -33,11 +35,6 @@ MixRouteWidget::MixRouteWidget(ParameterImage& image, int output, QWidget* paren
 int MixRouteWidget::cellTop(int input)
 {
     return TitleHeight + TitleGap + input * (MixControl::DesignHeight + CellSpacing);
-}
-
-int MixRouteWidget::designHeight()
-{
-    return cellTop(out::MixerSourceCount - 1) + MixControl::DesignHeight;
 }
 
 void MixRouteWidget::refresh(bool locked)

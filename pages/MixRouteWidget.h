@@ -29,7 +29,6 @@ public:
 
     // Designed y of the top of cell `input`, so the input names line up with it.
     static int cellTop(int input);
-    static int designHeight();
 
 private:
     const int m_output;

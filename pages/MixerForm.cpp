@@ -108,36 +108,35 @@ QWidget* MixerForm::buildMixerArea()
 {
     auto* area = new MixerArea(this);
     area->setObjectName(QStringLiteral("widget_mixer_area"));
-    const int columnsWidth =
-        layout::OutputCount * MixControl::DesignWidth + (layout::OutputCount - 1) * ColumnSpacing;
-    area->setFixedSize(px(2 * AreaMargin + NameColumnWidth + columnsWidth),
-                       px(2 * AreaMargin + MixRouteWidget::designHeight()));
+    const int margin = px(AreaMargin);
 
     QLabel* routeIcon = pictureLabel(area, QStringLiteral("MixInput/mixer_route_ico"), 20);
     routeIcon->setObjectName(QStringLiteral("label_mixer_route_ico"));
-    routeIcon->move(px(AreaMargin + 4), px(AreaMargin + (MixRouteWidget::TitleHeight - 20) / 2));
+    routeIcon->move(margin + px(4), margin + px((MixRouteWidget::TitleHeight - 20) / 2));
 
     for (int i = 0; i < out::MixerSourceCount; ++i) {
-        const int top = AreaMargin + MixRouteWidget::cellTop(i);
+        // Placed as the columns place their cells, so names and cells line up at any scale.
+        const int top = margin + px(MixRouteWidget::cellTop(i));
         QLabel* icon = pictureLabel(area, groupIcon(mixerInputGroup(i)), IconSize);
-        icon->move(px(AreaMargin + 4), px(top + (MixControl::DesignHeight - IconSize) / 2));
+        icon->move(margin + px(4), top + (px(MixControl::DesignHeight) - icon->height()) / 2);
         auto* name = new QLabel(area);
         name->setObjectName(QStringLiteral("label_Mixer_%1").arg(i + 1));
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        name->setGeometry(px(AreaMargin + 4 + IconSize + 6), px(top), px(NameColumnWidth - 4 - IconSize - 6),
+        name->setGeometry(margin + px(4 + IconSize + 6), top, px(NameColumnWidth - 4 - IconSize - 6),
                           px(MixControl::DesignHeight));
         m_inputLabels.append(name);
     }
 
     auto* content = new QWidget(area);
     content->setObjectName(QStringLiteral("widget_mixer_content"));
-    content->setGeometry(px(AreaMargin + NameColumnWidth), px(AreaMargin), px(columnsWidth),
-                         px(MixRouteWidget::designHeight()));
     for (int c = 0; c < layout::OutputCount; ++c) {
         auto* route = new MixRouteWidget(m_context.image, c, content);
         route->move(px(c * (MixControl::DesignWidth + ColumnSpacing)), 0);
         m_routes.append(route);
     }
+    const QRect columns = m_routes.first()->geometry().united(m_routes.last()->geometry());
+    content->setGeometry(margin + px(NameColumnWidth), margin, columns.width(), columns.height());
+    area->setFixedSize(content->geometry().right() + 1 + margin, content->geometry().bottom() + 1 + margin);
     return area;
 }
 
@@ -154,8 +153,18 @@ void MixerForm::refresh()
 void MixerForm::InitMixData()
 {
     const bool locked = m_context.dataLock.isLocked();
+    // One repaint of the whole mixer afterwards instead of hundreds of small
+    // ones: the window would otherwise merge every changed box and slider
+    // into a region of hundreds of rectangles and clip each paint to it.
+    // A hidden page schedules no repaints at all.
+    QWidget* mixer = m_routes.first()->parentWidget();
+    const bool shown = mixer->isVisible();
+    if (shown)
+        mixer->setUpdatesEnabled(false);
     for (MixRouteWidget* route : m_routes)
         route->refresh(locked);
+    if (shown)
+        mixer->setUpdatesEnabled(true);
     m_switch->setValue(m_context.image.system().mixerInputMode());
 }
 

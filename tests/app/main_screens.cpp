@@ -130,6 +130,25 @@ int main(int argc, char* argv[])
                             QCoreApplication::translate("vqd::LinkController", "USB连接已断开"), &window);
     shoot(box, out, "msg-disconnected");
 
+    // ---- Home and Mixer pages with a tuning of their own ----
+    // Bluetooth as main and mix source (the mix tile greyed), 35 % attenuation,
+    // active input mode and uneven mixer levels, CH-10 with every level at 0.
+    // The processor still reports its own sources: keep them from being mirrored back.
+    window.holdOffMirroring(3000);
+    image.system().setMainSource(2);
+    image.system().setMixSource(2);
+    image.system().setU8(sys::MainAttenuation, 35);
+    image.system().setMixerInputMode(1);
+    for (int c = 0; c < layout::OutputCount; ++c)
+        for (int i = 0; i < out::MixerSourceCount; ++i)
+            image.output(c).setMixerLevel(i, c == 9 ? 0 : (c * 29 + i * 13) % 101);
+    window.refreshPages(false);
+    window.showPage(PageId::Home);
+    save(&window, out, "home-sources");
+    window.showPage(PageId::Mixer);
+    save(&window, out, "mixer-levels");
+    window.showPage(PageId::Home);
+
     // ---- Delay page with a tuning of its own ----
     // Every speaker picture set in use, CH-4 and CH-10 muted, spread delays,
     // CH-1, CH-2 and CH-5 in delay group 1 and CH-3 the selected channel.

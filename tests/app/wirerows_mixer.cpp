@@ -49,6 +49,14 @@ QByteArray levelFrame(int output, int record, const QByteArray& bytes)
     return wireFrame(0xA1, 0, 4, output, record, bytes);
 }
 
+// The pointer comes over a cell, which brings up its step buttons and slider.
+MixControl* hovered(MixControl* cell)
+{
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), cell->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(cell, &enter);
+    return cell;
+}
+
 void pressStep(CustomButton* button)
 {
     // The button's first step comes 100 ms after the press; the clock stands in for them.
@@ -104,16 +112,16 @@ void addMixerPageRows()
         << QByteArrayList{levelFrame(2, 34, levelRecord(PassiveFeeds[2], 34, 8, 35)), customName()};
     QTest::addRow("Mixer: slider of high level 2 into CH-1 pressed beside its thumb")
         << Action([](TunerFixture& t) {
-               PixmapSlider* slider = mixerPage(t)->cell(0, 1)->slider();
+               PixmapSlider* slider = hovered(mixerPage(t)->cell(0, 1))->slider();
                const QRect thumb = slider->thumbRect();
                QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(thumb.right() + 8, slider->height() / 2));
            })
         << QByteArrayList{levelFrame(0, 33, levelRecord(PassiveFeeds[0], 33, 1, 10)), customName()};
     QTest::addRow("Mixer: minus of Bluetooth right into CH-12 pressed")
-        << Action([](TunerFixture& t) { pressStep(mixerPage(t)->cell(11, 15)->reduButton()); })
+        << Action([](TunerFixture& t) { pressStep(hovered(mixerPage(t)->cell(11, 15))->reduButton()); })
         << QByteArrayList{levelFrame(11, 34, levelRecord(PassiveFeeds[11], 34, 15, 99)), customName()};
     QTest::addRow("Mixer: plus of high level 3 into CH-8 pressed")
-        << Action([](TunerFixture& t) { pressStep(mixerPage(t)->cell(7, 2)->addButton()); })
+        << Action([](TunerFixture& t) { pressStep(hovered(mixerPage(t)->cell(7, 2))->addButton()); })
         << QByteArrayList{levelFrame(7, 33, levelRecord(PassiveFeeds[7], 33, 2, 1)), customName()};
     QTest::addRow("Mixer: input mode switched to active")
         << Action([](TunerFixture& t) { clickSegment(mixerPage(t)->modeSwitch(), 1); }) << activeModeFrames();

@@ -33,6 +33,22 @@ void dragThumb(PixmapSlider* slider, int value)
     send(QEvent::MouseButtonRelease, slider->thumbCentre(value), Qt::LeftButton, Qt::NoButton);
 }
 
+// The pointer comes over a cell: its step buttons and slider come up.
+void hover(MixControl* cell)
+{
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), cell->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(cell, &enter);
+    QVERIFY(cell->toolsShown());
+}
+
+void leave(MixControl* cell)
+{
+    // What Qt keeps for the pointer's place, as a real leave would.
+    cell->setAttribute(Qt::WA_UnderMouse, false);
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(cell, &event);
+}
+
 QList<int> levels(const ParameterImage& image, int output)
 {
     QList<int> l;
@@ -115,6 +131,7 @@ private slots:
     void lockedDataShowsZero();
     void refreshCapsTheLevel();
     void clickedBoxHighlightsItsCell();
+    void toolsComeUpUnderThePointer();
     void inputNamesFollowTheLanguage();
 
 private:
@@ -154,10 +171,12 @@ void TestMixerForm::levelEditKeepsTheCellInStep()
         typeInto(cell->box(), level == 100 ? QStringLiteral("140") : QString::number(level));
         break;
     case Edit::Slid:
+        hover(cell);
         dragThumb(cell->slider(), level);
         break;
     case Edit::Add:
     case Edit::Redu: {
+        hover(cell);
         CustomButton* button = edit == Edit::Add ? cell->addButton() : cell->reduButton();
         button->setClock(clock);
         QTest::mousePress(button, Qt::LeftButton);
@@ -211,12 +230,14 @@ void TestMixerForm::levelEditSendsThatOutputsRecordOnly()
         level = 35;
         break;
     case Edit::Slid:
+        hover(cell);
         dragThumb(cell->slider(), 80);
         level = cell->slider()->value(); // as near to 80 as the short groove resolves
         QVERIFY(level > 60);
         break;
     case Edit::Add:
     case Edit::Redu: {
+        hover(cell);
         CustomButton* button = edit == Edit::Add ? cell->addButton() : cell->reduButton();
         button->setClock(clock);
         QTest::mousePress(button, Qt::LeftButton);
@@ -350,6 +371,48 @@ void TestMixerForm::clickedBoxHighlightsItsCell()
     QTest::mouseClick(page.cell(4, 8)->box()->findChild<QLineEdit*>(), Qt::LeftButton);
     QVERIFY(!cell->isHighlighted());
     QVERIFY(page.cell(4, 8)->isHighlighted());
+}
+
+void TestMixerForm::toolsComeUpUnderThePointer()
+{
+    PageFixture f;
+    MixerForm page(f.context);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    MixControl* cell = page.cell(6, 3);
+    const auto toolsVisible = [cell] {
+        return cell->addButton()->isVisible() && cell->reduButton()->isVisible() &&
+               cell->slider()->isVisible();
+    };
+    QVERIFY(!toolsVisible());
+    hover(cell);
+    QVERIFY(toolsVisible());
+    QVERIFY(!page.cell(6, 4)->toolsShown());
+    leave(cell);
+    QVERIFY(!toolsVisible());
+
+    // Held past the cell's edge, a step button stays until it is let go.
+    ManualClock clock;
+    hover(cell);
+    cell->addButton()->setClock(clock);
+    QTest::mousePress(cell->addButton(), Qt::LeftButton);
+    leave(cell);
+    QVERIFY(toolsVisible());
+    clock.advance(CustomButton::firstClickMs);
+    QTest::mouseRelease(cell->addButton(), Qt::LeftButton);
+    QTRY_VERIFY(!toolsVisible());
+    QCOMPARE(f.image.output(6).mixerLevel(3), 1);
+
+    // A slider with the keyboard stays up for the arrow keys and the wheel.
+    hover(cell);
+    QTest::mouseClick(cell->slider(), Qt::LeftButton, {}, cell->slider()->thumbRect().center());
+    QVERIFY(cell->slider()->hasFocus());
+    leave(cell);
+    QVERIFY(toolsVisible());
+    page.cell(0, 0)->box()->setFocus();
+    QTRY_VERIFY(!toolsVisible());
 }
 
 void TestMixerForm::inputNamesFollowTheLanguage()
