@@ -5,6 +5,7 @@
 #include "DataLock.h"
 #include "DelayForm.h"
 #include "EQForm.h"
+#include "EncryPwd_Dlg.h"
 #include "FirmwareUpgrade.h"
 #include "HomeForm.h"
 #include "Language.h"
@@ -518,9 +519,9 @@ void TMK360::placeLockLabel()
 
 void TMK360::on_QBtn_Encry_clicked()
 {
-    // The data-lock dialog is not part of this version yet.
-    QMsgBox::ask(msgbox::Tip, msgbox::Notice, tr("数据加密功能将在后续版本中提供。"), msgbox::CloseAfterMs,
-                 this);
+    EncryPwd_Dlg dialog(m_context, this);
+    if (dialog.exec() == QDialog::Accepted)
+        refreshPages(false);
 }
 
 void TMK360::resizeEvent(QResizeEvent* event)

@@ -88,6 +88,11 @@ public:
             text[i] = char(u8(out::Password + i));
         return text;
     }
+    void setPassword(const QByteArray& text) const
+    {
+        for (int i = 0; i < out::PasswordLength; ++i)
+            setU8(out::Password + i, i < text.size() ? quint8(text.at(i)) : 0);
+    }
 };
 
 class MusicBlock : public ByteView

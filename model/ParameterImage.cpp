@@ -249,6 +249,12 @@ void ParameterImage::applyRoleDefaults(int channel)
         o[out::MixerLevels + s] = (feed & (1u << s)) ? 100 : 0;
 }
 
+void ParameterImage::resetOutput(int channel)
+{
+    const ImageLock lock(*this);
+    initialiseOutputBlock(lock, channel);
+}
+
 void ParameterImage::commitGroup0()
 {
     const ImageLock lock(*this);

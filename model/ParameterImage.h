@@ -70,6 +70,9 @@ public:
     void storeStatus(const quint8* bytes, int length);
 
     void applyRoleDefaults(int channel);
+    // Output `channel` of the current program back to the factory output
+    // (flat EQ, no delay, unlocked, the role's channel gain), working copy only.
+    void resetOutput(int channel);
     void commitGroup0();
     void commitSystem();
 

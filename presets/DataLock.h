@@ -5,7 +5,9 @@
 
 namespace vqd {
 
+class OutputSelection;
 class ParameterImage;
+struct PendingOperations;
 
 // Whether the processor's data is locked with the user's password, as the
 // pages and the encryption button ask it. The state belongs to the data: it is
@@ -23,6 +25,20 @@ public:
     bool isLocked() const { return m_locked; }
     // True when `password` is the one the data was locked with (case-sensitive).
     bool matches(const QByteArray& password) const;
+    // Six letters or digits, as the lock dialog accepts them.
+    static bool isValidPassword(const QByteArray& password);
+
+    // Locks the data with `password`: every output's lock marker set, the
+    // password into output 0. Change detection sends the records.
+    void lock(const QByteArray& password);
+    // Unlocks when `password` matches (the password stays in the image);
+    // false and nothing changed otherwise.
+    bool unlock(const QByteArray& password);
+    // The way out for a forgotten password: every output of the current
+    // program back to the defaults of its role (which unlocks it), the EQ
+    // page's links and delay groups reset, and, while connected, the twelve
+    // outputs sent as one transfer.
+    void clearData(OutputSelection& selection, PendingOperations& pending, bool connected);
 
     // Re-reads the lock markers and the password from the image; emits
     // lockedChanged() when the state changed.
@@ -32,6 +48,8 @@ signals:
     void lockedChanged(bool locked);
 
 private:
+    void setLocked(bool locked);
+
     ParameterImage& m_image;
     bool m_locked = false;
     QByteArray m_password;

@@ -9,6 +9,7 @@
 #include "AMPDialog.h"
 #include "CH_OutRoute.h"
 #include "EQForm.h"
+#include "EncryPwd_Dlg.h"
 #include "HPFForm.h"
 #include "MainGain_Dlg.h"
 #include "NumSpin.h"
@@ -105,6 +106,19 @@ void loadPresetFile(TunerFixture& tuner, const QString& path)
     QVERIFY(fileButton);
     QVERIFY(clickMenuEntry(fileButton, tuner.window->findChild<QMenu*>(QStringLiteral("FILEMENU")),
                            "Act_OpenSingle"));
+}
+
+// The encryption button's dialog, answered with `password` and OK.
+void lockWithPassword(TunerFixture& tuner, const QString& password)
+{
+    whenModal(tuner.window.get(), [password](QWidget* modal) {
+        auto* dialog = qobject_cast<EncryPwd_Dlg*>(modal);
+        if (!dialog)
+            return;
+        QTest::keyClicks(dialog->passwordEdit(), password);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QB_next")), Qt::LeftButton);
+    });
+    QTest::mouseClick(tuner.window->findChild<QPushButton*>(QStringLiteral("QBtn_Encry")), Qt::LeftButton);
 }
 
 EQForm* eqPage(TunerFixture& tuner)
@@ -229,6 +243,16 @@ void TestWindowToWire::actionSendsFrames_data()
                << hex("7c7c7ceea101000900000000100077697265000000000000000000000000b0aa");
     QTest::addRow("preset file loaded from the file menu")
         << Action([path](TunerFixture& t) { loadPresetFile(t, path); }) << fileFrames;
+
+    // The data lock: record 36 of every output holds its lock marker (byte
+    // 288, "!" or a space), a reserved space, and in output 0 the password.
+    QByteArrayList lockFrames;
+    for (int channel = 0; channel < 12; ++channel) {
+        const QByteArray password = channel == 0 ? QByteArray("Tun3Up") : QByteArray("     ").append('\0');
+        lockFrames << wireFrame(0xA1, 0, 4, channel, 36, QByteArray("! ").append(password));
+    }
+    QTest::addRow("data locked with a password")
+        << Action([](TunerFixture& t) { lockWithPassword(t, QStringLiteral("Tun3Up")); }) << lockFrames;
 
     addDelayPageRows();
     addHomePageRows();
