@@ -616,6 +616,17 @@
     </message>
 </context>
 <context>
+    <name>vqd::DataCommunication</name>
+    <message>
+        <source>连接Usb</source>
+        <translation>Connecting USB</translation>
+    </message>
+    <message>
+        <source>擦除中...</source>
+        <translation>Erasing...</translation>
+    </message>
+</context>
+<context>
     <name>vqd::DelayOFFDlg</name>
     <message>
         <source>关机延时</source>
@@ -735,6 +746,51 @@ Do you wan&apos;t to continue？</translation>
     </message>
 </context>
 <context>
+    <name>vqd::EncryPwd_Dlg</name>
+    <message>
+        <source>解密</source>
+        <translation>Decryption</translation>
+    </message>
+    <message>
+        <source>加密</source>
+        <translation>Encryption</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>清空数据</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>密码不能为空</source>
+        <translation>Password cannot be blank</translation>
+    </message>
+    <message>
+        <source>请输入六位密码</source>
+        <translation>Please enter a password of 6 letters or digits</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>Wrong password</translation>
+    </message>
+    <message>
+        <source>清空数据会将全部12路输出恢复为其扬声器类型的默认设置（均衡、分频、增益、延时、相位和混音全部丢失），并解除加密。
+确定清空吗？</source>
+        <translation>Clearing resets all 12 outputs to the defaults of their speaker roles (EQ, crossovers, gain, delay, phase and mixer settings are all lost) and removes the lock.
+Clear the data?</translation>
+    </message>
+</context>
+<context>
     <name>vqd::HPFForm</name>
     <message>
         <source>空</source>
@@ -786,6 +842,10 @@ Do you wan&apos;t to continue？</translation>
     <message>
         <source>未连接设备</source>
         <translation>No device connected</translation>
+    </message>
+    <message>
+        <source>固件更新完成</source>
+        <translation>Firmware update completed</translation>
     </message>
 </context>
 <context>
@@ -875,10 +935,6 @@ Do you wan&apos;t to continue？</translation>
     <message>
         <source>未连接设备</source>
         <translation>No device connected</translation>
-    </message>
-    <message>
-        <source>固件更新功能将在后续版本中提供。</source>
-        <translation>Firmware update will come with a later version.</translation>
     </message>
 </context>
 <context>
@@ -1101,10 +1157,6 @@ Do you wan&apos;t to continue？</translation>
         <source>加密</source>
         <translation>Encryption</translation>
     </message>
-    <message>
-        <source>数据加密功能将在后续版本中提供。</source>
-        <translation>The data lock will come with a later version.</translation>
-    </message>
 </context>
 <context>
     <name>vqd::USBTempForm</name>
@@ -1119,6 +1171,76 @@ Do you wan&apos;t to continue？</translation>
     <message>
         <source>连接设备</source>
         <translation>Connect</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::UpgradeDlg</name>
+    <message>
+        <source>固件更新</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>固件文件</source>
+        <translation>Firmware file</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>升级前将设备的全部数据保存到电脑</source>
+        <translation>Save the processor&apos;s data to this PC before upgrading</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message>
+        <source>设备未连接，无法保存设备数据</source>
+        <translation>No device connected: the processor&apos;s data cannot be saved</translation>
+    </message>
+    <message>
+        <source>请选择固件文件</source>
+        <translation>Please select the firmware file</translation>
+    </message>
+    <message>
+        <source>未选择固件文件</source>
+        <translation>No firmware file selected</translation>
+    </message>
+    <message>
+        <source>没有固件文件打开</source>
+        <translation>No firmware file opened</translation>
+    </message>
+    <message>
+        <source>设备数据未能保存到电脑，固件没有更新。</source>
+        <translation>The processor&apos;s data could not be saved to this PC. The firmware was not updated.</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+    <message>
+        <source>固件文件错误</source>
+        <translation>Firmware file error</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::UpgradeProcessDlg</name>
+    <message>
+        <source>固件升级中，请勿关闭</source>
+        <translation>Do not close during firmware upgrade</translation>
+    </message>
+    <message>
+        <source>固件升级中，请勿关闭！</source>
+        <translation>Do not close during firmware upgrade!</translation>
+    </message>
+    <message>
+        <source>固件升级中，当前进度：%1</source>
+        <translation>Firmware upgrading, current progress: %1</translation>
     </message>
 </context>
 </TS>

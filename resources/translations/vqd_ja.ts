@@ -616,6 +616,17 @@
     </message>
 </context>
 <context>
+    <name>vqd::DataCommunication</name>
+    <message>
+        <source>连接Usb</source>
+        <translation>USB接続中</translation>
+    </message>
+    <message>
+        <source>擦除中...</source>
+        <translation>消去中...</translation>
+    </message>
+</context>
+<context>
     <name>vqd::DelayOFFDlg</name>
     <message>
         <source>关机延时</source>
@@ -735,6 +746,51 @@
     </message>
 </context>
 <context>
+    <name>vqd::EncryPwd_Dlg</name>
+    <message>
+        <source>解密</source>
+        <translation>ロック解除</translation>
+    </message>
+    <message>
+        <source>加密</source>
+        <translation>ロック</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>パスワード：</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>清空数据</source>
+        <translation>データ消去</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>密码不能为空</source>
+        <translation>パスワードを入力してください</translation>
+    </message>
+    <message>
+        <source>请输入六位密码</source>
+        <translation>6文字のパスワード（英数字）を入力してください</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>パスワードが違います</translation>
+    </message>
+    <message>
+        <source>清空数据会将全部12路输出恢复为其扬声器类型的默认设置（均衡、分频、增益、延时、相位和混音全部丢失），并解除加密。
+确定清空吗？</source>
+        <translation>消去すると全12出力がスピーカー種別の初期設定に戻り（EQ、クロスオーバー、ゲイン、ディレイ、位相、ミキサーの設定はすべて失われます）、ロックも解除されます。
+消去しますか？</translation>
+    </message>
+</context>
+<context>
     <name>vqd::HPFForm</name>
     <message>
         <source>空</source>
@@ -786,6 +842,10 @@
     <message>
         <source>未连接设备</source>
         <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>固件更新完成</source>
+        <translation>ファームウェアの更新が完了しました</translation>
     </message>
 </context>
 <context>
@@ -875,10 +935,6 @@
     <message>
         <source>未连接设备</source>
         <translation>デバイスが接続されていません</translation>
-    </message>
-    <message>
-        <source>固件更新功能将在后续版本中提供。</source>
-        <translation>ファームウェア更新は今後のバージョンで提供されます。</translation>
     </message>
 </context>
 <context>
@@ -1101,10 +1157,6 @@
         <source>加密</source>
         <translation>暗号化</translation>
     </message>
-    <message>
-        <source>数据加密功能将在后续版本中提供。</source>
-        <translation>データロックは今後のバージョンで提供されます。</translation>
-    </message>
 </context>
 <context>
     <name>vqd::USBTempForm</name>
@@ -1119,6 +1171,76 @@
     <message>
         <source>连接设备</source>
         <translation>接続</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::UpgradeDlg</name>
+    <message>
+        <source>固件更新</source>
+        <translation>ファームウェア更新</translation>
+    </message>
+    <message>
+        <source>固件文件</source>
+        <translation>ファームウェアファイル</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>参照</translation>
+    </message>
+    <message>
+        <source>升级前将设备的全部数据保存到电脑</source>
+        <translation>更新前にデバイスの全データをPCに保存する</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>设备未连接，无法保存设备数据</source>
+        <translation>デバイスが接続されていないため、データを保存できません</translation>
+    </message>
+    <message>
+        <source>请选择固件文件</source>
+        <translation>ファームウェアファイルを選択してください</translation>
+    </message>
+    <message>
+        <source>未选择固件文件</source>
+        <translation>ファームウェアファイルが選択されていません</translation>
+    </message>
+    <message>
+        <source>没有固件文件打开</source>
+        <translation>ファームウェアファイルを開けません</translation>
+    </message>
+    <message>
+        <source>设备数据未能保存到电脑，固件没有更新。</source>
+        <translation>デバイスのデータをPCに保存できなかったため、ファームウェアは更新されていません。</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>固件文件错误</source>
+        <translation>ファームウェアファイルが正しくありません</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::UpgradeProcessDlg</name>
+    <message>
+        <source>固件升级中，请勿关闭</source>
+        <translation>ファームウェア更新中：閉じないでください</translation>
+    </message>
+    <message>
+        <source>固件升级中，请勿关闭！</source>
+        <translation>ファームウェア更新中です。閉じないでください！</translation>
+    </message>
+    <message>
+        <source>固件升级中，当前进度：%1</source>
+        <translation>ファームウェア更新中、進行状況：%1</translation>
     </message>
 </context>
 </TS>
