@@ -57,6 +57,8 @@ public:
     PageId currentPage() const { return m_currentPage; }
     OutputSelection& selection() { return *m_selection; }
     const DataLock& dataLock() const { return *m_dataLock; }
+    // What the pages are built with; dialogs opened from the title area use it too.
+    PageContext& pageContext() { return m_context; }
     bool isMaximisedView() const { return m_maximised; }
 
     // MainWindowRef

@@ -1,0 +1,117 @@
+// Pictures of the data lock and firmware upgrade dialogs, at a chosen scale
+// factor and language:
+//   lock_upgrade_screens --scale 1.25 --lang en --out DIR
+// scripts/screenshots-lock-upgrade.sh runs it under Xvfb.
+#include "DataLock.h"
+#include "EncryPwd_Dlg.h"
+#include "FirmwareUpgrade.h"
+#include "LinkController.h"
+#include "LoopbackTransport.h"
+#include "MessageKinds.h"
+#include "PageContext.h"
+#include "ParameterImage.h"
+#include "PendingOperations.h"
+#include "QMsgBox.h"
+#include "ScreenshotSetup.h"
+#include "TMK360.h"
+#include "UpgradeDlg.h"
+#include "UpgradeProcessDlg.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vqd;
+
+namespace {
+
+void wait(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void shoot(QWidget* w, const QString& dir, const QString& name)
+{
+    w->show();
+    wait(200);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    w->hide();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    ParameterImage image;
+    image.initialise();
+    QApplication app(argc, argv);
+    const QString out = setUpScreenshots(app);
+    QStandardPaths::setTestModeEnabled(true);
+
+    PendingOperations pending;
+    LoopbackTransport transport;
+    TMK360 window(image, pending, transport);
+    window.move(0, 0);
+    window.show();
+    window.SLOT_AutoConnectUSB();
+    wait(2000);
+
+    {
+        EncryPwd_Dlg lock(window.pageContext(), &window);
+        QTest::keyClicks(lock.passwordEdit(), QStringLiteral("abc"));
+        shoot(&lock, out, "lock-dialog");
+    }
+    window.pageContext().dataLock.lock("Abc123");
+    window.refreshPages(false);
+    {
+        EncryPwd_Dlg unlock(window.pageContext(), &window);
+        shoot(&unlock, out, "unlock-dialog");
+    }
+    {
+        QMsgBox box(msgbox::Warning, msgbox::CancelOk,
+                    QCoreApplication::translate(
+                        "vqd::EncryPwd_Dlg",
+                        "清空数据会将全部12路输出恢复为其扬声器类型的默认设置"
+                        "（均衡、分频、增益、延时、相位和混音全部丢失），并解除加密。\n确定清空吗？"),
+                    &window);
+        shoot(&box, out, "clear-confirmation");
+    }
+    window.pageContext().dataLock.unlock("Abc123");
+    window.refreshPages(false);
+
+    {
+        UpgradeDlg upgrade(*window.firmwareUpgrade(), nullptr, &window);
+        upgrade.setFirmwarePath(QStringLiteral("/home/installer/Downloads/VQD-R260_MCU_V2.10.bin"));
+        shoot(&upgrade, out, "upgrade-dialog");
+    }
+    {
+        UpgradeProcessDlg progress(&window);
+        progress.setTotalSteps(6120);
+        shoot(&progress, out, "upgrade-progress-start");
+        progress.SLOT_SetHexProcess(QCoreApplication::translate("vqd::DataCommunication", "擦除中..."));
+        shoot(&progress, out, "upgrade-progress-erase");
+        progress.SLOT_SetHexPersent(2873);
+        shoot(&progress, out, "upgrade-progress-middle");
+        progress.SLOT_SetHexPersent(6120);
+        shoot(&progress, out, "upgrade-progress-end");
+        progress.finish();
+    }
+    {
+        QMsgBox done(msgbox::UpgradeSucceeded, msgbox::Ok,
+                     QCoreApplication::translate("vqd::LinkController", "固件更新完成"), &window);
+        shoot(&done, out, "upgrade-completed");
+        QMsgBox failed(msgbox::UpgradeFailed, msgbox::Ok,
+                       QCoreApplication::translate("vqd::LinkController", "固件更新失败"), &window);
+        shoot(&failed, out, "upgrade-failed");
+    }
+    window.SLOT_USB_UnLink(false);
+    return 0;
+}
