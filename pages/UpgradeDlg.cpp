@@ -110,6 +110,7 @@ void UpgradeDlg::retranslate()
     setTitle(tr("固件更新"));
     m_fileTitle->setText(tr("固件文件"));
     m_browse->setText(tr("浏览"));
+    m_path->setPlaceholderText(tr("未选择固件文件"));
     m_backup->setText(tr("升级前将设备的全部数据保存到电脑"));
     m_cancel->setText(tr("取消"));
     m_upgrade->setText(tr("升级"));
