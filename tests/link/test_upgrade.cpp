@@ -7,6 +7,8 @@
 #include "LoopbackTransport.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
+#include "SimServer.h"
+#include "SimTransport.h"
 #include "WireFrame.h"
 
 #include <QSettings>
@@ -102,6 +104,7 @@ private slots:
     void failures_data();
     void failures();
     void theDeviceListComesAfterTheLinkIsDropped();
+    void theChosenOfTwoProcessorsIsUpgraded();
 
 private:
     QTemporaryDir m_settings;
@@ -187,6 +190,46 @@ void TestUpgrade::theDeviceListComesAfterTheLinkIsDropped()
     QVERIFY(!u.link.isConnected());
     // Dropped without the "USB disconnected" box.
     QVERIFY(u.messages.isEmpty());
+}
+
+// Two processors on their own sockets, as two attached devices: the second
+// of the list is upgraded, restarts and comes back; the first is left alone.
+void TestUpgrade::theChosenOfTwoProcessorsIsUpgraded()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("vqd-sim"));
+    SimFaults faults;
+    faults.restartMs = 20;
+    faults.eraseMs = 10;
+    SimProcessor first(QStringLiteral("a"));
+    SimProcessor second(QStringLiteral("b"));
+    first.setFaults(faults);
+    second.setFaults(faults);
+    SimServer firstServer(first, QStringLiteral("a"), folder);
+    SimServer secondServer(second, QStringLiteral("b"), folder);
+    QVERIFY(firstServer.start());
+    QVERIFY(secondServer.start());
+
+    ParameterImage image;
+    image.initialise();
+    PendingOperations pending;
+    SimTransport transport(folder);
+    LinkController link(image, pending, transport);
+    LinkTimings timings;
+    timings.upgradeSecondMs = 50;
+    timings.upgradeStartMs = 30;
+    timings.upgradeRestartMs = 300; // the socket comes back and is seen by the transport's watch
+    link.setTimings(timings);
+    QSignalSpy ended(&link, &LinkController::upgradeEnded);
+
+    QCOMPARE(link.listUpgradeDevices(), (QStringList{QStringLiteral("sim:a"), QStringLiteral("sim:b")}));
+    link.loadFirmware(*FirmwareFile::parse(QByteArray("WMCU").append(counting(120, 9))));
+    QVERIFY(link.OpenUpdateHex_Usb_Connect(1));
+    QVERIFY(waitUntil([&] { return !ended.isEmpty(); }, 20000));
+    QCOMPARE(ended.first().at(0).toBool(), true);
+    QCOMPARE(second.firmwareInstalls(), 1);
+    QCOMPARE(first.firmwareInstalls(), 0);
+    QCOMPARE(first.requestCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)
