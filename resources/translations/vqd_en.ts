@@ -849,6 +849,49 @@ Clear the data?</translation>
     </message>
 </context>
 <context>
+    <name>vqd::MCUPreset_Load_Save_Dlg</name>
+    <message>
+        <source>预置音效</source>
+        <translation>Preset sound effect</translation>
+    </message>
+    <message>
+        <source>*鼠标右键可删除预置音效。</source>
+        <translation>*Presets can be deleted by right click on Mouse.</translation>
+    </message>
+    <message>
+        <source>自定义系统</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>两分频系统</source>
+        <translation>Two-way</translation>
+    </message>
+    <message>
+        <source>三分频系统</source>
+        <translation>Three-way</translation>
+    </message>
+    <message>
+        <source>预置</source>
+        <translation>Preset </translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+    <message>
+        <source>确定删除预置</source>
+        <translation>Are you sure you wan&apos;t to delete Preset </translation>
+    </message>
+    <message>
+        <source>？</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>当前切换会改变功放输出模式，请确认重置的高音扬声器通道与当前系统一致后，增大音量进行聆听，以免烧毁喇叭。</source>
+        <translation>The current switch will change the output mode of the power amplifier. Please make sure that the reset tweeter channel is consistent with the current system, and then increase the volume for listening to avoid burning the speaker.</translation>
+    </message>
+</context>
+<context>
     <name>vqd::MainGain_Dlg</name>
     <message>
         <source>总音量</source>
@@ -972,6 +1015,13 @@ Clear the data?</translation>
     </message>
 </context>
 <context>
+    <name>vqd::PresetFileBtn</name>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+</context>
+<context>
     <name>vqd::QMsgBox</name>
     <message>
         <source>提示</source>
@@ -1055,6 +1105,37 @@ Clear the data?</translation>
     </message>
 </context>
 <context>
+    <name>vqd::SaveDlg</name>
+    <message>
+        <source>请输入场景名</source>
+        <translation>Please enter the preset name</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name cannot be empty</translation>
+    </message>
+    <message>
+        <source>字符长度错误</source>
+        <translation>Character Length Error</translation>
+    </message>
+</context>
+<context>
     <name>vqd::SingleDelayForm</name>
     <message>
         <source>延时群组</source>
@@ -1105,10 +1186,6 @@ Clear the data?</translation>
 </context>
 <context>
     <name>vqd::TMK360</name>
-    <message>
-        <source>文件</source>
-        <translation>File</translation>
-    </message>
     <message>
         <source>数据已加密</source>
         <translation>Data is encrypted</translation>

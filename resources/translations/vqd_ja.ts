@@ -849,6 +849,49 @@
     </message>
 </context>
 <context>
+    <name>vqd::MCUPreset_Load_Save_Dlg</name>
+    <message>
+        <source>预置音效</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>*鼠标右键可删除预置音效。</source>
+        <translation>*右クリックでプリセットを削除できます。</translation>
+    </message>
+    <message>
+        <source>自定义系统</source>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>两分频系统</source>
+        <translation>2ウェイ</translation>
+    </message>
+    <message>
+        <source>三分频系统</source>
+        <translation>3ウェイ</translation>
+    </message>
+    <message>
+        <source>预置</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>确定删除预置</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>？</source>
+        <translation>を削除しますか？</translation>
+    </message>
+    <message>
+        <source>当前切换会改变功放输出模式，请确认重置的高音扬声器通道与当前系统一致后，增大音量进行聆听，以免烧毁喇叭。</source>
+        <translation>この切り替えでアンプの出力モードが変わります。リセット後のツイーターのチャンネルが現在のシステムと合っていることを確認してから音量を上げて試聴してください。スピーカーの焼損を防ぐためです。</translation>
+    </message>
+</context>
+<context>
     <name>vqd::MainGain_Dlg</name>
     <message>
         <source>总音量</source>
@@ -972,6 +1015,13 @@
     </message>
 </context>
 <context>
+    <name>vqd::PresetFileBtn</name>
+    <message>
+        <source>文件</source>
+        <translation>ファイル</translation>
+    </message>
+</context>
+<context>
     <name>vqd::QMsgBox</name>
     <message>
         <source>提示</source>
@@ -1055,6 +1105,37 @@
     </message>
 </context>
 <context>
+    <name>vqd::SaveDlg</name>
+    <message>
+        <source>请输入场景名</source>
+        <translation>プリセット名を入力してください</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>番号</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>：</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名前を入力してください</translation>
+    </message>
+    <message>
+        <source>字符长度错误</source>
+        <translation>文字数が多すぎます</translation>
+    </message>
+</context>
+<context>
     <name>vqd::SingleDelayForm</name>
     <message>
         <source>延时群组</source>
@@ -1105,10 +1186,6 @@
 </context>
 <context>
     <name>vqd::TMK360</name>
-    <message>
-        <source>文件</source>
-        <translation>ファイル</translation>
-    </message>
     <message>
         <source>数据已加密</source>
         <translation>データは暗号化されています</translation>
