@@ -10,6 +10,7 @@ LoopbackTransport::LoopbackTransport(SimProcessor* processor, QObject* parent)
     : Transport(parent), m_processor(processor ? processor : new SimProcessor(QStringLiteral("loopback"))),
       m_ownsProcessor(processor == nullptr), m_path(QStringLiteral("loopback:") + m_processor->name())
 {
+    connect(this, &Transport::removed, this, &LoopbackTransport::comeBackAfterRestart);
 }
 
 LoopbackTransport::~LoopbackTransport()
@@ -26,13 +27,15 @@ bool LoopbackTransport::unplugLocked()
     m_pluggedIn = false;
     m_input.clear();
     m_wake.notify_all();
-    // A processor that restarts (into its firmware loader) is back after a while.
-    if (const int ms = m_processor->comesBackAfterMs()) {
-        QMetaObject::invokeMethod(
-            this, [this, ms] { QTimer::singleShot(ms, this, &LoopbackTransport::plugIn); },
-            Qt::QueuedConnection);
-    }
     return true;
+}
+
+// A processor that restarts (into its firmware loader) is back after a while.
+// Runs on the transport's own thread, where the timer can run.
+void LoopbackTransport::comeBackAfterRestart()
+{
+    if (const int ms = m_processor->comesBackAfterMs())
+        QTimer::singleShot(ms, this, &LoopbackTransport::plugIn);
 }
 
 void LoopbackTransport::unplug()

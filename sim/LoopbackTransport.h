@@ -54,6 +54,7 @@ private:
 
     // Marks the processor gone; the caller emits removed() once the lock is released.
     bool unplugLocked();
+    void comeBackAfterRestart();
 
     SimProcessor* m_processor;
     bool m_ownsProcessor;
