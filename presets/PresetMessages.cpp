@@ -30,6 +30,7 @@ const Text s_texts[] = {
     {PresetMessage::WholeSaved,       "PresetFileBtn",  QT_TRANSLATE_NOOP("PresetFileBtn", "保存整机场景成功"), "Save All Presets Success"},
     {PresetMessage::WholeSaveFailed,  "PresetFileBtn",  QT_TRANSLATE_NOOP("PresetFileBtn", "保存整机场景错误"), "Save All Presets Error"},
     {PresetMessage::NoDevice,         "MCUPreset_Load_Save_Dlg", QT_TRANSLATE_NOOP("MCUPreset_Load_Save_Dlg", "未连接设备"), "No device connected"},
+    {PresetMessage::FileUnreadable,   "PresetFileBtn",  QT_TRANSLATE_NOOP("PresetFileBtn", "文件已损坏或不是场景文件，无法读取"), "The file is damaged or is not a preset file, and cannot be read"},
 };
 // clang-format on
 

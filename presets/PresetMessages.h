@@ -27,6 +27,7 @@ enum class PresetMessage
     WholeSaved,
     WholeSaveFailed,
     NoDevice,
+    FileUnreadable,
 };
 
 struct PresetNotice

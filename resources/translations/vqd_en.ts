@@ -281,6 +281,10 @@
         <source>保存整机场景错误</source>
         <translation>Save All Presets Error</translation>
     </message>
+    <message>
+        <source>文件已损坏或不是场景文件，无法读取</source>
+        <translation>The file is damaged or is not a preset file, and cannot be read</translation>
+    </message>
 </context>
 <context>
     <name>PresetNames</name>

@@ -281,6 +281,10 @@
         <source>保存整机场景错误</source>
         <translation>全プリセットの保存に失敗しました</translation>
     </message>
+    <message>
+        <source>文件已损坏或不是场景文件，无法读取</source>
+        <translation>ファイルが破損しているか、プリセットファイルではないため読み込めません</translation>
+    </message>
 </context>
 <context>
     <name>PresetNames</name>
