@@ -9,6 +9,7 @@
 #include "FirmwareUpgrade.h"
 #include "HomeForm.h"
 #include "Language.h"
+#include "MCUPreset_Load_Save_Dlg.h"
 #include "MainGain_Dlg.h"
 #include "MixerForm.h"
 #include "OptionsMenuBtn.h"
@@ -16,6 +17,7 @@
 #include "ParameterImage.h"
 #include "PictureButton.h"
 #include "PresetFileActions.h"
+#include "PresetFileBtn.h"
 #include "PresetNames.h"
 #include "ProgressOverlay.h"
 #include "QMsgBox.h"
@@ -129,7 +131,7 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     connect(m_link, &LinkController::connectedChanged, this, &TMK360::onConnectedChanged);
     connect(m_link, &LinkController::allDataRead, this, &TMK360::SLOT_ReDataOver);
     connect(m_link, &LinkController::systemRead, this, &TMK360::SLOT_ReSystemOver);
-    connect(m_link, &LinkController::allSlotsRead, m_fileActions, &PresetFileActions::SaveAllPresetFile);
+    connect(m_link, &LinkController::allSlotsRead, m_fileButton, &PresetFileBtn::SaveAllPresetFile);
     connect(m_link, &LinkController::presetNameChanged, this, &TMK360::SLOT_Show_CurEffName);
     connect(m_link, &LinkController::transferStarted, this, &TMK360::SLOT_showProcessBar);
     connect(m_link, &LinkController::transferProgress, m_overlay, &ProgressOverlay::setPersent);
@@ -140,7 +142,12 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     connect(m_link, &LinkController::statusMirrored, this, &TMK360::onStatusMirrored);
     connect(m_usbTemp, &USBTempForm::usbClick, this, &TMK360::SLOT_LinkUSB_Func);
     connect(&image, &ParameterImage::updateEffName, this, &TMK360::SLOT_Show_CurEffName);
-    connect(m_fileActions, &PresetFileActions::updateEffName, this, &TMK360::SLOT_Show_CurEffName);
+    connect(m_fileButton, &PresetFileBtn::updateEffName, this, &TMK360::SLOT_Show_CurEffName);
+    // The preset panel names the slot of its next batch; the link reads it when it queues the batch.
+    auto* homePage = static_cast<HomeForm*>(page(PageId::Home));
+    connect(homePage->presetPanel(), &MCUPreset_Load_Save_Dlg::slotSelected, this,
+            [this](int slot) { m_link->state().setSelectedSlot(slot); });
+    connect(m_link, &LinkController::presetNameChanged, homePage, &HomeForm::Slot_update_focus_PG);
     connect(&Language::instance(), &Language::LanguageChaned, this, &TMK360::retranslate);
 
     setMinimumSize(px(ScaleFactor::designWidth), px(ScaleFactor::designHeight));
@@ -180,15 +187,11 @@ void TMK360::buildTitleArea(QLayout* into)
     row->addWidget(m_modelName);
     row->addSpacing(px(14));
 
-    m_fileButton = new QPushButton(this);
-    m_fileButton->setObjectName(QStringLiteral("QB_File_Menu"));
-    m_fileButton->setCursor(Qt::PointingHandCursor);
-    m_fileButton->setFocusPolicy(Qt::NoFocus);
+    m_fileButton = new PresetFileBtn(*m_fileActions, this);
     // 60 wide by design; longer translations widen the button rather than being cut.
     m_fileButton->setFixedHeight(px(20));
     m_fileButton->setMinimumWidth(px(60));
     m_fileButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    buildFileMenu();
     row->addWidget(m_fileButton);
 
     m_options = new OptionsMenuBtn(m_image, m_pending, m_link->state(), this);
@@ -238,36 +241,6 @@ void TMK360::buildTitleArea(QLayout* into)
     connect(m_close, &QPushButton::clicked, this, &TMK360::on_btnMenu_Close_clicked);
 }
 
-void TMK360::buildFileMenu()
-{
-    m_fileMenu = new QMenu(m_fileButton);
-    m_fileMenu->setObjectName(QStringLiteral("FILEMENU"));
-    const auto add = [this](const char* name, const char* icon, void (PresetFileActions::*slot)()) {
-        QAction* a = m_fileMenu->addAction(
-            icon ? Theme::icon(QStringLiteral("Menu_ico/") + QLatin1String(icon)) : QIcon(), QString());
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, m_fileActions, slot);
-        return a;
-    };
-    add("Act_OpenSingle", "open_ico", &PresetFileActions::OnOpenSiglePreset);
-    add("Act_SaveSingle", "savesignal_ico", &PresetFileActions::OnSaveSiglePreset);
-    // The whole-machine entries need the processor: its slots are read before
-    // a file is written, and a loaded file is sent to it.
-    m_deviceEntries.append(add("Act_OpenAll", nullptr, &PresetFileActions::OnOpenAllPreset));
-    m_deviceEntries.append(add("Act_SaveAll", nullptr, &PresetFileActions::OnSaveAllPreset));
-    for (QAction* a : m_deviceEntries)
-        a->setEnabled(false);
-    connect(m_fileButton, &QPushButton::clicked, this,
-            [this] { m_fileMenu->popup(m_fileButton->mapToGlobal(m_fileButton->rect().bottomLeft())); });
-    const auto shortcut = [this](const char* keys, void (PresetFileActions::*slot)()) {
-        auto* s = new QShortcut(QKeySequence(QLatin1String(keys)), m_fileButton);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, m_fileActions, slot);
-    };
-    shortcut("Ctrl+S", &PresetFileActions::OnSaveSiglePreset);
-    shortcut("Ctrl+O", &PresetFileActions::OnOpenSiglePreset);
-}
-
 void TMK360::buildNavigation(QLayout* into)
 {
     auto* grid = static_cast<QGridLayout*>(into);
@@ -299,17 +272,6 @@ void TMK360::buildNavigation(QLayout* into)
 
 void TMK360::retranslate()
 {
-    m_fileButton->setText(tr("文件"));
-    const auto setText = [this](const char* name, const QString& text) {
-        if (QAction* a = m_fileMenu->findChild<QAction*>(QLatin1String(name)))
-            a->setText(text);
-    };
-    // The entries share their texts with the file dialogs' captions.
-    const auto fileText = [](const char* text) { return QCoreApplication::translate("PresetFileBtn", text); };
-    setText("Act_OpenSingle", fileText(QT_TRANSLATE_NOOP("PresetFileBtn", "加载电脑上场景文件")));
-    setText("Act_SaveSingle", fileText(QT_TRANSLATE_NOOP("PresetFileBtn", "另存为电脑上场景文件")));
-    setText("Act_OpenAll", fileText(QT_TRANSLATE_NOOP("PresetFileBtn", "加载整机场景")));
-    setText("Act_SaveAll", fileText(QT_TRANSLATE_NOOP("PresetFileBtn", "保存整机场景")));
     m_lockLabel->setText(tr("数据已加密"));
     const QStringList nav = {tr("主页"), tr("EQ"), tr("延时"), tr("合频")};
     for (int i = 0; i < m_navButtons.size(); ++i)
@@ -382,8 +344,7 @@ void TMK360::SLOT_USB_UnLink()
 void TMK360::onConnectedChanged(bool connected)
 {
     m_usbTemp->showConnected(connected);
-    for (QAction* a : m_deviceEntries)
-        a->setEnabled(connected);
+    m_fileButton->setDeviceEntriesEnabled(connected);
     if (!connected) {
         m_usbTemp->showTemperature(0, true);
         m_curEffName->clear();

@@ -27,6 +27,7 @@ class MainGain_Dlg;
 class FirmwareUpgrade;
 class OptionsMenuBtn;
 class OutputSelection;
+class PresetFileBtn;
 class PresetFileActions;
 class ProgressOverlay;
 class QtPresetFileDialogs;
@@ -51,6 +52,7 @@ public:
     USBTempForm* usbTempForm() const { return m_usbTemp; }
     MainGain_Dlg* mainGain() const { return m_mainGain; }
     OptionsMenuBtn* optionsButton() const { return m_options; }
+    PresetFileBtn* fileButton() const { return m_fileButton; }
     FirmwareUpgrade* firmwareUpgrade() const { return m_upgrade; }
     QLabel* presetNameLabel() const { return m_curEffName; }
     Page* page(PageId id) const { return m_pages[size_t(id)]; }
@@ -127,7 +129,6 @@ private:
 
     void buildTitleArea(QLayout* into);
     void buildNavigation(QLayout* into);
-    void buildFileMenu();
     void retranslate();
     void onConnectedChanged(bool connected);
     void onLinkMessage(const QString& text);
@@ -159,9 +160,7 @@ private:
 
     QLabel* m_logo = nullptr;
     QLabel* m_modelName = nullptr;
-    QPushButton* m_fileButton = nullptr;
-    QMenu* m_fileMenu = nullptr;
-    QVector<QAction*> m_deviceEntries;
+    PresetFileBtn* m_fileButton = nullptr;
     OptionsMenuBtn* m_options = nullptr;
     QPushButton* m_encry = nullptr;
     QLabel* m_curEffName = nullptr;

@@ -2,13 +2,13 @@
 
 #include "AudioMix.h"
 #include "AudioSetDlg.h"
+#include "MCUPreset_Load_Save_Dlg.h"
 #include "PageContext.h"
 #include "ParameterImage.h"
 #include "ScaleFactor.h"
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QPainter>
 
 namespace vqd {
 
@@ -21,25 +21,6 @@ QWidget* makeRow(QWidget* parent, const char* name)
     l->setContentsMargins(0, 0, 0, 0);
     return w;
 }
-
-// The preset panel's place until the panel itself comes: the same rounded
-// background as the source panels, with nothing on it that could be clicked.
-class EmptyPanel : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(QStringLiteral("#171d24")));
-        const qreal radius = 10 * ScaleFactor::value();
-        painter.drawRoundedRect(rect(), radius, radius);
-    }
-};
 } // namespace
 
 HomeForm::HomeForm(PageContext& context, QWidget* parent) : Page(context, PageId::Home, parent)
@@ -57,8 +38,7 @@ HomeForm::HomeForm(PageContext& context, QWidget* parent) : Page(context, PageId
     QWidget* mixRow = makeRow(this, "widget_audiomix");
     m_mix = new AudioMix(context, mixRow);
     mixRow->layout()->addWidget(m_mix);
-    m_presets = new EmptyPanel(this);
-    m_presets->setObjectName(QStringLiteral("widget_PG"));
+    m_presets = new MCUPreset_Load_Save_Dlg(context, this);
 
     grid->addWidget(mainRow, 0, 0);
     grid->addWidget(mixRow, 1, 0);
@@ -74,10 +54,13 @@ void HomeForm::refresh()
 {
     m_main->refresh();
     m_mix->refresh();
-    Slot_update_focus_PG();
+    m_presets->refresh();
 }
 
-void HomeForm::Slot_update_focus_PG() {}
+void HomeForm::Slot_update_focus_PG()
+{
+    m_presets->markSlot(m_context.image.system().currentPreset());
+}
 
 void HomeForm::changeEvent(QEvent* event)
 {

@@ -6,9 +6,10 @@ namespace vqd {
 
 class AudioMix;
 class AudioSetDlg;
+class MCUPreset_Load_Save_Dlg;
 
 // The Home page: the main source with its attenuation, the mix source, and
-// the place of the preset panel, in three rows of equal height.
+// the preset panel with the processor's six slots, in three rows of equal height.
 class HomeForm : public Page
 {
     Q_OBJECT
@@ -19,10 +20,10 @@ public:
 
     AudioSetDlg* mainSourcePanel() const { return m_main; }
     AudioMix* mixSourcePanel() const { return m_mix; }
-    QWidget* presetPanelPlace() const { return m_presets; }
+    MCUPreset_Load_Save_Dlg* presetPanel() const { return m_presets; }
 
 public slots:
-    // Marks the current preset slot on the preset panel, once the page has one.
+    // Marks the current preset slot on the preset panel.
     void Slot_update_focus_PG();
 
 protected:
@@ -31,7 +32,7 @@ protected:
 private:
     AudioSetDlg* m_main;
     AudioMix* m_mix;
-    QWidget* m_presets;
+    MCUPreset_Load_Save_Dlg* m_presets;
 };
 
 } // namespace vqd
