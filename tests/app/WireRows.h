@@ -7,5 +7,6 @@ namespace tunertest {
 void addDelayPageRows();
 void addHomePageRows();
 void addMixerPageRows();
+void addPresetPanelRows();
 
 } // namespace tunertest

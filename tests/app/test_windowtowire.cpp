@@ -257,6 +257,7 @@ void TestWindowToWire::actionSendsFrames_data()
     addDelayPageRows();
     addHomePageRows();
     addMixerPageRows();
+    addPresetPanelRows();
 }
 
 void TestWindowToWire::actionSendsFrames()
