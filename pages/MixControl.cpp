@@ -8,6 +8,7 @@
 #include "Theme.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
 
@@ -69,6 +70,7 @@ MixControl::MixControl(ParameterImage& image, int output, int input, QWidget* pa
     // The box itself would only paint an invisible frame (its text is drawn by
     // its line edit), at a fifth of the whole page's paint time.
     m_box->installEventFilter(this);
+    m_edit = m_box->findChild<QLineEdit*>();
     showTools(false);
 }
 
@@ -158,6 +160,9 @@ void MixControl::paintEvent(QPaintEvent* event)
     painter.drawPixmap(m_slider->pos(), Theme::pixmap(QStringLiteral("MixInput/Channel_Normal")));
     painter.drawPixmap(m_slider->pos() + m_slider->thumbRect().topLeft(),
                        Theme::pixmap(QStringLiteral("MixInput/Thumb")));
+    painter.setFont(m_box->font());
+    painter.setPen(QColor(QStringLiteral("#ffffff")));
+    painter.drawText(m_box->geometry(), Qt::AlignCenter, m_box->text());
 }
 
 void MixControl::showTools(bool on)
@@ -168,12 +173,16 @@ void MixControl::showTools(bool on)
     m_redu->setVisible(on);
     m_add->setVisible(on);
     m_slider->setVisible(on);
+    // The box stays (it takes the keyboard in the page's order); only its
+    // text field goes, and the cell draws the number in its place.
+    m_edit->setVisible(on);
     update();
 }
 
 bool MixControl::toolsBusy() const
 {
-    return m_redu->isDown() || m_add->isDown() || m_slider->isDragging() || m_slider->hasFocus();
+    return m_redu->isDown() || m_add->isDown() || m_slider->isDragging() || m_slider->hasFocus() ||
+           m_box->hasFocus();
 }
 
 void MixControl::hideToolsWhenIdle()
@@ -196,8 +205,14 @@ void MixControl::leaveEvent(QEvent* event)
 
 bool MixControl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_box)
+    if (watched == m_box) {
+        // Typed or stepped from the keyboard, the box needs its text field.
+        if (event->type() == QEvent::FocusIn)
+            showTools(true);
+        else if (event->type() == QEvent::FocusOut)
+            QMetaObject::invokeMethod(this, &MixControl::hideToolsWhenIdle, Qt::QueuedConnection);
         return event->type() == QEvent::Paint;
+    }
     // A release or focus loss outside the cell ends what kept the tools up;
     // look once the tool has handled the event.
     if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusOut)

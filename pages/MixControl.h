@@ -16,9 +16,10 @@ class PixmapSlider;
 // the keyboard.
 //
 // The page holds 192 cells, and every widget costs time whenever the page is
-// shown, hidden or repainted. So the step buttons and the slider are shown
-// only while the pointer is over their cell (or while they are held or have
-// the keyboard); otherwise the cell draws their pictures in their places.
+// shown, hidden or repainted. So the step buttons, the slider and the box's
+// text field are shown only while the pointer is over their cell (or while
+// they are held or have the keyboard); otherwise the cell draws their
+// pictures and the number in their places.
 class MixControl : public QWidget
 {
     Q_OBJECT
@@ -83,6 +84,7 @@ private:
     PixmapSlider* m_slider;
     CustomButton* m_add;
     NumSpin* m_box;
+    QWidget* m_edit = nullptr; // the box's text field
 };
 
 } // namespace vqd
