@@ -411,8 +411,16 @@ void TestMixerForm::toolsComeUpUnderThePointer()
     QVERIFY(cell->slider()->hasFocus());
     leave(cell);
     QVERIFY(toolsVisible());
-    page.cell(0, 0)->box()->setFocus();
+    // A box reached from the keyboard brings up its text field for typing;
+    // the others keep their boxes in the keyboard order without one.
+    MixControl* first = page.cell(11, 15);
+    QVERIFY(first->box()->isVisible());
+    QVERIFY(!first->box()->findChild<QLineEdit*>()->isVisible());
+    first->box()->setFocus();
     QTRY_VERIFY(!toolsVisible());
+    QVERIFY(first->box()->findChild<QLineEdit*>()->isVisible());
+    QVERIFY(first->toolsShown());
+    QCOMPARE(page.focusBoxes().size(), 192);
 }
 
 void TestMixerForm::inputNamesFollowTheLanguage()
