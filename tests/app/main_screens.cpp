@@ -14,8 +14,10 @@
 #include "ParameterImage.h"
 #include "PendingOperations.h"
 #include "PictureButton.h"
+#include "PresetFileBtn.h"
 #include "ProgressOverlay.h"
 #include "QMsgBox.h"
+#include "SaveDlg.h"
 #include "ScaleFactor.h"
 #include "ScreenshotSetup.h"
 #include "SingleDelayForm.h"
@@ -31,6 +33,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <cstring>
 
 using namespace vqd;
 
@@ -166,6 +170,41 @@ int main(int argc, char* argv[])
             delayPage->row(c)->groupButton(0)->click();
         window.selection().setCurrentChannel(2);
         save(&window, out, "delay-tuning");
+    }
+
+    // ---- Preset panel: named slots, the current one marked; the name dialog; the file menu ----
+    {
+        // Each record of the edits above that the link sends makes the program
+        // "Custom" again: wait until it has sent them all.
+        const auto settled = [&image] {
+            const ImageLock lock(image);
+            using Copy = ParameterImage::Copy;
+            return std::memcmp(image.systemBytes(lock, Copy::Working), image.systemBytes(lock, Copy::Shadow),
+                               layout::SystemSize) == 0 &&
+                   std::memcmp(image.groupBytes(lock, 0, Copy::Working) + layout::MusicBlockOffset,
+                               image.groupBytes(lock, 0, Copy::Shadow) + layout::MusicBlockOffset,
+                               layout::GroupSize - layout::MusicBlockOffset) == 0;
+        };
+        QElapsedTimer sent;
+        sent.start();
+        while ((!settled() || pending.programModified || pending.nameSend) && sent.elapsed() < 10000)
+            wait(50);
+        wait(300);
+        const char* const slotNames[layout::SlotCount] = {"三分频音质", "Daily drive", "",
+                                                          "低音炮测试", "Custom 2",    ""};
+        for (int slot = 1; slot <= layout::SlotCount; ++slot)
+            image.setGroupName(slot, QString::fromUtf8(slotNames[slot - 1]));
+        image.setGroupName(0, QStringLiteral("Daily drive"));
+        image.system().setCurrentPreset(2);
+        window.refreshPages(false);
+        window.SLOT_Show_CurEffName();
+        window.showPage(PageId::Home);
+        save(&window, out, "home-presets");
+        shoot(new SaveDlg(image, 4, &window), out, "dlg-presetname");
+        window.fileButton()->popupmenu();
+        wait(200);
+        window.fileButton()->menu()->grab().save(out + "/menu-file.png");
+        window.fileButton()->menu()->close();
     }
 
     window.SLOT_USB_UnLink(false);
