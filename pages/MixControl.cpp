@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStaticText>
+
+#include <array>
 
 namespace vqd {
 
@@ -71,6 +74,10 @@ MixControl::MixControl(ParameterImage& image, int output, int input, QWidget* pa
     // its line edit), at a fifth of the whole page's paint time.
     m_box->installEventFilter(this);
     m_edit = m_box->findChild<QLineEdit*>();
+    m_idlePictures = {Theme::pixmap(QStringLiteral("MixInput/Redu_Normal")),
+                      Theme::pixmap(QStringLiteral("MixInput/Add_Normal")),
+                      Theme::pixmap(QStringLiteral("MixInput/Channel_Normal")),
+                      Theme::pixmap(QStringLiteral("MixInput/Thumb"))};
     showTools(false);
 }
 
@@ -155,14 +162,18 @@ void MixControl::paintEvent(QPaintEvent* event)
     if (m_toolsShown)
         return;
     // The hidden tools as they would draw themselves, idle.
-    painter.drawPixmap(m_redu->pos(), Theme::pixmap(QStringLiteral("MixInput/Redu_Normal")));
-    painter.drawPixmap(m_add->pos(), Theme::pixmap(QStringLiteral("MixInput/Add_Normal")));
-    painter.drawPixmap(m_slider->pos(), Theme::pixmap(QStringLiteral("MixInput/Channel_Normal")));
-    painter.drawPixmap(m_slider->pos() + m_slider->thumbRect().topLeft(),
-                       Theme::pixmap(QStringLiteral("MixInput/Thumb")));
+    painter.drawPixmap(m_redu->pos(), m_idlePictures[0]);
+    painter.drawPixmap(m_add->pos(), m_idlePictures[1]);
+    painter.drawPixmap(m_slider->pos(), m_idlePictures[2]);
+    painter.drawPixmap(m_slider->pos() + m_slider->thumbRect().topLeft(), m_idlePictures[3]);
+    const QStaticText& number = numberText(m_box->value(), m_box->text(), m_box->font());
+    const QRect place = m_box->geometry();
+    const QSizeF size = number.size();
     painter.setFont(m_box->font());
     painter.setPen(QColor(QStringLiteral("#ffffff")));
-    painter.drawText(m_box->geometry(), Qt::AlignCenter, m_box->text());
+    painter.drawStaticText(QPointF(place.x() + (place.width() - size.width()) / 2,
+                                   place.y() + (place.height() - size.height()) / 2),
+                           number);
 }
 
 void MixControl::showTools(bool on)
@@ -218,6 +229,25 @@ bool MixControl::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusOut)
         QMetaObject::invokeMethod(this, &MixControl::hideToolsWhenIdle, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
+}
+
+const QStaticText& MixControl::numberText(int level, const QString& text, const QFont& font)
+{
+    // Laid out once per level for all cells; a text layout per cell and paint
+    // would cost as much as the rest of the cell.
+    static std::array<QStaticText, MaxLevel + 1> texts;
+    static QFont laidOutWith;
+    if (!(font == laidOutWith)) {
+        texts.fill(QStaticText());
+        laidOutWith = font;
+    }
+    QStaticText& t = texts[size_t(qBound(0, level, int(MaxLevel)))];
+    if (t.text() != text) {
+        t.setText(text);
+        t.setTextFormat(Qt::PlainText);
+        t.prepare(QTransform(), font);
+    }
+    return t;
 }
 
 QPixmap MixControl::background(Look look, const QSize& size, qreal dpr)

@@ -3,6 +3,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <array>
+
+class QStaticText;
+
 namespace vqd {
 
 class CustomButton;
@@ -66,6 +70,7 @@ private:
         Disabled
     };
     static QPixmap background(Look look, const QSize& size, qreal dpr);
+    static const QStaticText& numberText(int level, const QString& text, const QFont& font);
     int storedLevel() const;
     // False when `level` is already stored.
     bool store(int level);
@@ -85,6 +90,8 @@ private:
     CustomButton* m_add;
     NumSpin* m_box;
     QWidget* m_edit = nullptr; // the box's text field
+    // Redu, Add, groove and thumb as the hidden tools draw them idle.
+    std::array<QPixmap, 4> m_idlePictures;
 };
 
 } // namespace vqd
