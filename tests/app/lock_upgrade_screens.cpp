@@ -8,6 +8,7 @@
 #include "LinkController.h"
 #include "LoopbackTransport.h"
 #include "MessageKinds.h"
+#include "Page.h"
 #include "PageContext.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
@@ -71,6 +72,12 @@ int main(int argc, char* argv[])
     }
     window.pageContext().dataLock.lock("Abc123");
     window.refreshPages(false);
+    // Locked data: every page but Home is covered.
+    for (int page = 0; page < PageCount; ++page) {
+        window.showPage(PageId(page));
+        wait(200);
+        window.grab().save(out + QStringLiteral("/locked-page%1.png").arg(page));
+    }
     {
         EncryPwd_Dlg unlock(window.pageContext(), &window);
         shoot(&unlock, out, "unlock-dialog");
@@ -86,6 +93,7 @@ int main(int argc, char* argv[])
     }
     window.pageContext().dataLock.unlock("Abc123");
     window.refreshPages(false);
+    window.showPage(PageId::Home);
 
     {
         UpgradeDlg upgrade(*window.firmwareUpgrade(), nullptr, &window);
