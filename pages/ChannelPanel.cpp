@@ -12,7 +12,6 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace vqd {
 
@@ -21,25 +20,6 @@ namespace {
 const QString GrooveNormal = QStringLiteral("Output/Delay_SL_Normal");
 const QString GrooveFocus = QStringLiteral("Output/Delay_SL_Focus");
 const QString Thumb = QStringLiteral("Output/Out_Gain_Thumb");
-
-// The groove picture stretched along its length only, so its height and the
-// thumb's stay as drawn.
-QPixmap stretchedGroove(const QString& name, int designedWidth)
-{
-    QSvgRenderer renderer(Theme::path(name));
-    if (!renderer.isValid())
-        return Theme::pixmap(name);
-    const qreal dpr = qApp->devicePixelRatio();
-    const QSize logical(ScaleFactor::px(designedWidth), ScaleFactor::px(renderer.defaultSize().height()));
-    QImage image(logical * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    QPixmap result = QPixmap::fromImage(image);
-    result.setDevicePixelRatio(dpr);
-    return result;
-}
 
 } // namespace
 
@@ -92,8 +72,8 @@ PixmapSlider* ChannelPanel::makeSlider(const QString& objectName, int width)
 {
     auto* slider = new PixmapSlider(this);
     slider->setObjectName(objectName);
-    slider->setPixmaps(stretchedGroove(GrooveNormal, width), stretchedGroove(GrooveFocus, width),
-                       Theme::pixmap(Thumb));
+    slider->setPixmaps(Theme::stretchedPixmap(GrooveNormal, width),
+                       Theme::stretchedPixmap(GrooveFocus, width), Theme::pixmap(Thumb));
     slider->setFocusPolicy(Qt::ClickFocus);
     return slider;
 }

@@ -17,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QSvgRenderer>
 
 namespace vqd {
 
@@ -36,24 +35,6 @@ constexpr int SliderWidth = 326;
 void place(QWidget* w, int x, int y, int width, int height)
 {
     w->setGeometry(px(x), px(y), px(width), px(height));
-}
-
-// The groove drawn along the row's width; its height and the thumb stay as drawn.
-QPixmap stretchedGroove(const QString& name, int designedWidth)
-{
-    QSvgRenderer renderer(Theme::path(name));
-    if (!renderer.isValid())
-        return Theme::pixmap(name);
-    const qreal dpr = qApp->devicePixelRatio();
-    const QSize logical(px(designedWidth), px(renderer.defaultSize().height()));
-    QImage image(logical * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    QPixmap result = QPixmap::fromImage(image);
-    result.setDevicePixelRatio(dpr);
-    return result;
 }
 
 QString roleName(int code)
@@ -119,8 +100,8 @@ SingleDelayForm::SingleDelayForm(PageContext& context, NumSpinEnvironment& envir
 
     m_slider = new PixmapSlider(this);
     m_slider->setObjectName(QStringLiteral("QSlider_Delay"));
-    m_slider->setPixmaps(stretchedGroove(QStringLiteral("Delay_SL_Normal"), SliderWidth),
-                         stretchedGroove(QStringLiteral("Delay_SL_Focus"), SliderWidth),
+    m_slider->setPixmaps(Theme::stretchedPixmap(QStringLiteral("Delay_SL_Normal"), SliderWidth),
+                         Theme::stretchedPixmap(QStringLiteral("Delay_SL_Focus"), SliderWidth),
                          Theme::pixmap(QStringLiteral("Out_Gain_Thumb")));
     m_slider->setRange(0, scales::MaxDelay);
     m_slider->setFocusPolicy(Qt::ClickFocus);

@@ -156,6 +156,23 @@ QPixmap Theme::pixmap(const QString& name)
     return pixmap(name, ScaleFactor::value());
 }
 
+QPixmap Theme::stretchedPixmap(const QString& name, int designedWidth)
+{
+    QSvgRenderer renderer(path(name));
+    if (!renderer.isValid())
+        return pixmap(name);
+    const qreal dpr = devicePixelRatio();
+    const QSize logical(ScaleFactor::px(designedWidth), ScaleFactor::px(renderer.defaultSize().height()));
+    QImage image(logical * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    QPixmap result = QPixmap::fromImage(image);
+    result.setDevicePixelRatio(dpr);
+    return result;
+}
+
 QPixmap Theme::pixmap(const QString& name, double scale)
 {
     const qreal dpr = devicePixelRatio();

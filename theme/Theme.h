@@ -45,6 +45,10 @@ public:
     // Button/. Returns a null pixmap when the theme has no such picture.
     static QPixmap pixmap(const QString& name, double scale);
     static QPixmap pixmap(const QString& name); // at the display scale factor
+    // The picture stretched to `designedWidth` (times the display scale
+    // factor) along its length only, its height as drawn: slider grooves
+    // that fill their row.
+    static QPixmap stretchedPixmap(const QString& name, int designedWidth);
     static QIcon icon(const QString& name);
     static bool has(const QString& name);
     // The resource path of a picture (for style sheets); empty when missing.

@@ -16,31 +16,12 @@
 #include "ScreenshotSetup.h"
 #include "TMK360.h"
 
-#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace vqd;
-
-namespace {
-
-void wait(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-void save(QWidget* w, const QString& dir, const QString& name)
-{
-    wait(200);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -58,7 +39,7 @@ int main(int argc, char* argv[])
     window.move(0, 0);
     window.show();
     window.SLOT_AutoConnectUSB();
-    wait(2500);
+    screenshotPause(2500);
 
     // A real tuning: the factory three-way preset, sent as a user's file load would be.
     PresetDocument(image).read(QStringLiteral(VQD_SOURCE_DIR "/resources/Theme/Default/Three_way.jsah"),
@@ -74,19 +55,19 @@ int main(int argc, char* argv[])
     window.refreshPages(true);
     window.showPage(PageId::Eq);
     auto* eq = static_cast<EQForm*>(window.page(PageId::Eq));
-    wait(1500);
+    screenshotPause(1500);
 
     // The front left woofer with the tweeter and the other side's woofer beside it.
     QTest::mouseClick(eq->route(2)->findChild<QWidget*>(QStringLiteral("QCH_Button")), Qt::LeftButton);
     for (int c : {0, 3, 4})
         QTest::mouseClick(eq->linePanel()->lineButton(c), Qt::LeftButton);
     eq->curve()->selectRow(12);
-    save(&window, out, "eq-parametric");
+    saveScreenshot(&window, out, "eq-parametric", 200);
 
     QMsgBox::setNextAnswer(QMsgBox::Next);
     QTest::mouseClick(eq->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")), Qt::LeftButton);
     eq->curve()->selectRow(20);
-    save(&window, out, "eq-graphic");
+    saveScreenshot(&window, out, "eq-graphic", 200);
 
     window.SLOT_USB_UnLink(false);
     return 0;

@@ -18,7 +18,6 @@
 #include "UpgradeDlg.h"
 #include "UpgradeProcessDlg.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
@@ -29,19 +28,10 @@ using namespace vqd;
 
 namespace {
 
-void wait(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 void shoot(QWidget* w, const QString& dir, const QString& name)
 {
     w->show();
-    wait(200);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    saveScreenshot(w, dir, name, 200);
     w->hide();
 }
 
@@ -63,7 +53,7 @@ int main(int argc, char* argv[])
     window.move(0, 0);
     window.show();
     window.SLOT_AutoConnectUSB();
-    wait(2000);
+    screenshotPause(2000);
 
     {
         EncryPwd_Dlg lock(window.pageContext(), &window);
@@ -75,7 +65,7 @@ int main(int argc, char* argv[])
     // Locked data: every page but Home is covered.
     for (int page = 0; page < PageCount; ++page) {
         window.showPage(PageId(page));
-        wait(200);
+        screenshotPause(200);
         window.grab().save(out + QStringLiteral("/locked-page%1.png").arg(page));
     }
     {

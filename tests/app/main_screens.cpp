@@ -40,25 +40,11 @@ using namespace vqd;
 
 namespace {
 
-void wait(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-void save(QWidget* w, const QString& dir, const QString& name)
-{
-    wait(150);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 // Runs `dialog` shown (not modal, so this program can go on), saves it, closes it.
 void shoot(QDialog* dialog, const QString& dir, const QString& name)
 {
     dialog->show();
-    save(dialog, dir, name);
+    saveScreenshot(dialog, dir, name);
     dialog->close();
     delete dialog;
 }
@@ -78,7 +64,7 @@ int main(int argc, char* argv[])
     {
         StartSplash splash;
         splash.show();
-        save(&splash, out, "start-picture");
+        saveScreenshot(&splash, out, "start-picture");
     }
 
     PendingOperations pending;
@@ -87,7 +73,7 @@ int main(int argc, char* argv[])
     app.installEventFilter(&window);
     window.move(0, 0);
     window.show();
-    save(&window, out, "main-disconnected");
+    saveScreenshot(&window, out, "main-disconnected");
 
     // Slow replies, so that the overlay is seen fully faded in.
     SimFaults slow;
@@ -101,24 +87,24 @@ int main(int argc, char* argv[])
         QApplication::processEvents(QEventLoop::AllEvents, 1);
     window.grab().save(out + "/main-connecting.png");
     transport.processor().setFaults(SimFaults());
-    wait(2500);
-    save(&window, out, "main-connected");
+    screenshotPause(2500);
+    saveScreenshot(&window, out, "main-connected");
     for (int page = 1; page < PageCount; ++page) {
         window.showPage(PageId(page));
-        save(&window, out, QStringLiteral("main-page%1").arg(page));
+        saveScreenshot(&window, out, QStringLiteral("main-page%1").arg(page));
     }
     // Locked data: the pages other than Home are covered.
     image.output(0).setLockMarker(true);
     window.refreshPages(false);
     window.showPage(PageId::Eq);
-    save(&window, out, "main-locked");
+    saveScreenshot(&window, out, "main-locked");
     image.output(0).setLockMarker(false);
     window.refreshPages(false);
     window.showPage(PageId::Home);
 
     OptionsMenuBtn* options = window.optionsButton();
     options->popupmenu();
-    wait(200);
+    screenshotPause(200);
     options->menu()->grab().save(out + "/menu-options.png");
     options->menu()->close();
 
@@ -148,9 +134,9 @@ int main(int argc, char* argv[])
             image.output(c).setMixerLevel(i, c == 9 ? 0 : (c * 29 + i * 13) % 101);
     window.refreshPages(false);
     window.showPage(PageId::Home);
-    save(&window, out, "home-sources");
+    saveScreenshot(&window, out, "home-sources");
     window.showPage(PageId::Mixer);
-    save(&window, out, "mixer-levels");
+    saveScreenshot(&window, out, "mixer-levels");
     window.showPage(PageId::Home);
 
     // ---- Delay page with a tuning of its own ----
@@ -169,7 +155,7 @@ int main(int argc, char* argv[])
         for (int c : {0, 1, 4})
             delayPage->row(c)->groupButton(0)->click();
         window.selection().setCurrentChannel(2);
-        save(&window, out, "delay-tuning");
+        saveScreenshot(&window, out, "delay-tuning");
     }
 
     // ---- Preset panel: named slots, the current one marked; the name dialog; the file menu ----
@@ -188,8 +174,8 @@ int main(int argc, char* argv[])
         QElapsedTimer sent;
         sent.start();
         while ((!settled() || pending.programModified || pending.nameSend) && sent.elapsed() < 10000)
-            wait(50);
-        wait(300);
+            screenshotPause(50);
+        screenshotPause(300);
         const char* const slotNames[layout::SlotCount] = {"三分频音质", "Daily drive", "",
                                                           "低音炮测试", "Custom 2",    ""};
         for (int slot = 1; slot <= layout::SlotCount; ++slot)
@@ -199,10 +185,10 @@ int main(int argc, char* argv[])
         window.refreshPages(false);
         window.SLOT_Show_CurEffName();
         window.showPage(PageId::Home);
-        save(&window, out, "home-presets");
+        saveScreenshot(&window, out, "home-presets");
         shoot(new SaveDlg(image, 4, &window), out, "dlg-presetname");
         window.fileButton()->popupmenu();
-        wait(200);
+        screenshotPause(200);
         window.fileButton()->menu()->grab().save(out + "/menu-file.png");
         window.fileButton()->menu()->close();
     }

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QWidget>
 
 // The options every screenshot program takes (--scale, --lang zh|en|ja,
 // --out): sets the scale factor, the language with its fonts and the theme,
@@ -30,4 +32,20 @@ inline QString setUpScreenshots(QApplication& app)
     const QString out = parser.value("out");
     QDir().mkpath(out);
     return out;
+}
+
+// Lets the event loop run for `ms`: animations settle, replies arrive.
+inline void screenshotPause(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Saves `w` as DIR/NAME.png once what it shows has settled.
+inline void saveScreenshot(QWidget* w, const QString& dir, const QString& name, int settleMs = 150)
+{
+    screenshotPause(settleMs);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
