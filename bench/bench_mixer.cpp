@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace vqd;
 
 namespace {
@@ -27,19 +29,32 @@ void writeTuning(ParameterImage& image, int seed)
             image.output(c).setMixerLevel(i, (seed * 37 + c * 16 + i * 7) % 101);
 }
 
-void BM_MixerPageSwitchAndRefresh(benchmark::State& state)
+// The main window offscreen with the Mixer page visited once, which builds
+// the styles of the page's widgets.
+struct MixerWindow
 {
     QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     ParameterImage image;
-    image.initialise();
     PendingOperations pending;
     LoopbackTransport transport;
-    TMK360 window(image, pending, transport);
-    window.show();
-    // The first visit builds the styles of the page's widgets once.
-    window.showPage(PageId::Mixer);
-    QApplication::processEvents();
+    std::unique_ptr<TMK360> window;
+
+    MixerWindow()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        image.initialise();
+        window = std::make_unique<TMK360>(image, pending, transport);
+        window->show();
+        window->showPage(PageId::Mixer);
+        QApplication::processEvents();
+    }
+};
+
+void BM_MixerPageSwitchAndRefresh(benchmark::State& state)
+{
+    MixerWindow m;
+    ParameterImage& image = m.image;
+    TMK360& window = *m.window;
 
     int seed = 0;
     for (auto _ : state) {
@@ -61,16 +76,9 @@ BENCHMARK(BM_MixerPageSwitchAndRefresh)->Unit(benchmark::kMillisecond);
 // The refresh alone, on the page already shown.
 void BM_MixerRefresh(benchmark::State& state)
 {
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    ParameterImage image;
-    image.initialise();
-    PendingOperations pending;
-    LoopbackTransport transport;
-    TMK360 window(image, pending, transport);
-    window.show();
-    window.showPage(PageId::Mixer);
-    QApplication::processEvents();
+    MixerWindow m;
+    ParameterImage& image = m.image;
+    TMK360& window = *m.window;
 
     int seed = 0;
     for (auto _ : state) {

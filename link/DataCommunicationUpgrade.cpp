@@ -74,10 +74,11 @@ void DataCommunication::sendStartPattern(const QElapsedTimer& cycle)
 {
     const frame::Report pattern = startReport();
     Transport& transport = m_state.transport();
-    while (!m_stop && cycle.elapsed() <= m_timings.upgradeStartMs) {
+    // Once: the text does not change while the pattern repeats, and a signal
+    // per report would flood the window's event queue on a fast link.
+    emit showHexProcess(tr("连接Usb"));
+    while (!m_stop && cycle.elapsed() <= m_timings.upgradeStartMs)
         transport.writeReport(pattern, WriteWaitMs);
-        emit showHexProcess(tr("连接Usb"));
-    }
 }
 
 // True when the step may be followed by the next; false when the upgrade failed.

@@ -6,4 +6,4 @@
 # Usage: scripts/screenshots-eq.sh [build-dir]   (default: build)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/screenshots-lib.sh"
-shoot_all_languages eq_screens eq "${1:-}"
+shoot_all_languages eq_screens tests/app "eq" "${1:-}" 1 1.25 2

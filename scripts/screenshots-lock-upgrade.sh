@@ -6,4 +6,4 @@
 # Usage: scripts/screenshots-lock-upgrade.sh [build-dir]   (default: build)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/screenshots-lib.sh"
-shoot_all_languages lock_upgrade_screens lock-upgrade "${1:-}"
+shoot_all_languages lock_upgrade_screens tests/app "lock-upgrade" "${1:-}" 1 1.25 2

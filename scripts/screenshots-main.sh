@@ -5,4 +5,4 @@
 # Usage: scripts/screenshots-main.sh [build-dir]   (default: build)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/screenshots-lib.sh"
-shoot_all_languages main_screens main "${1:-}"
+shoot_all_languages main_screens tests/app "main" "${1:-}" 1 1.25 2

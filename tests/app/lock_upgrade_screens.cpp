@@ -26,17 +26,6 @@
 
 using namespace vqd;
 
-namespace {
-
-void shoot(QWidget* w, const QString& dir, const QString& name)
-{
-    w->show();
-    saveScreenshot(w, dir, name, 200);
-    w->hide();
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QTemporaryDir settings;
@@ -58,7 +47,7 @@ int main(int argc, char* argv[])
     {
         EncryPwd_Dlg lock(window.pageContext(), &window);
         QTest::keyClicks(lock.passwordEdit(), QStringLiteral("abc"));
-        shoot(&lock, out, "lock-dialog");
+        showAndSave(&lock, out, "lock-dialog", 200);
     }
     window.pageContext().dataLock.lock("Abc123");
     window.refreshPages(false);
@@ -70,7 +59,7 @@ int main(int argc, char* argv[])
     }
     {
         EncryPwd_Dlg unlock(window.pageContext(), &window);
-        shoot(&unlock, out, "unlock-dialog");
+        showAndSave(&unlock, out, "unlock-dialog", 200);
     }
     {
         QMsgBox box(msgbox::Warning, msgbox::CancelOk,
@@ -79,7 +68,7 @@ int main(int argc, char* argv[])
                         "清空数据会将全部12路输出恢复为其扬声器类型的默认设置"
                         "（均衡、分频、增益、延时、相位和混音全部丢失），并解除加密。\n确定清空吗？"),
                     &window);
-        shoot(&box, out, "clear-confirmation");
+        showAndSave(&box, out, "clear-confirmation", 200);
     }
     window.pageContext().dataLock.unlock("Abc123");
     window.refreshPages(false);
@@ -88,27 +77,27 @@ int main(int argc, char* argv[])
     {
         UpgradeDlg upgrade(*window.firmwareUpgrade(), nullptr, &window);
         upgrade.setFirmwarePath(QStringLiteral("/home/installer/Downloads/VQD-R260_MCU_V2.10.bin"));
-        shoot(&upgrade, out, "upgrade-dialog");
+        showAndSave(&upgrade, out, "upgrade-dialog", 200);
     }
     {
         UpgradeProcessDlg progress(&window);
         progress.setTotalSteps(6120);
-        shoot(&progress, out, "upgrade-progress-start");
+        showAndSave(&progress, out, "upgrade-progress-start", 200);
         progress.SLOT_SetHexProcess(QCoreApplication::translate("vqd::DataCommunication", "擦除中..."));
-        shoot(&progress, out, "upgrade-progress-erase");
+        showAndSave(&progress, out, "upgrade-progress-erase", 200);
         progress.SLOT_SetHexPersent(2873);
-        shoot(&progress, out, "upgrade-progress-middle");
+        showAndSave(&progress, out, "upgrade-progress-middle", 200);
         progress.SLOT_SetHexPersent(6120);
-        shoot(&progress, out, "upgrade-progress-end");
+        showAndSave(&progress, out, "upgrade-progress-end", 200);
         progress.finish();
     }
     {
         QMsgBox done(msgbox::UpgradeSucceeded, msgbox::Ok,
                      QCoreApplication::translate("vqd::LinkController", "固件更新完成"), &window);
-        shoot(&done, out, "upgrade-completed");
+        showAndSave(&done, out, "upgrade-completed", 200);
         QMsgBox failed(msgbox::UpgradeFailed, msgbox::Ok,
                        QCoreApplication::translate("vqd::LinkController", "固件更新失败"), &window);
-        shoot(&failed, out, "upgrade-failed");
+        showAndSave(&failed, out, "upgrade-failed", 200);
     }
     window.SLOT_USB_UnLink(false);
     return 0;

@@ -40,12 +40,10 @@ using namespace vqd;
 
 namespace {
 
-// Runs `dialog` shown (not modal, so this program can go on), saves it, closes it.
+// A dialog made for its picture alone.
 void shoot(QDialog* dialog, const QString& dir, const QString& name)
 {
-    dialog->show();
-    saveScreenshot(dialog, dir, name);
-    dialog->close();
+    showAndSave(dialog, dir, name);
     delete dialog;
 }
 

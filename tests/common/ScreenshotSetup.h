@@ -49,3 +49,11 @@ inline void saveScreenshot(QWidget* w, const QString& dir, const QString& name, 
     screenshotPause(settleMs);
     w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
+
+// Shows `w` (not modal, so the program can go on), saves it and hides it again.
+inline void showAndSave(QWidget* w, const QString& dir, const QString& name, int settleMs = 150)
+{
+    w->show();
+    saveScreenshot(w, dir, name, settleMs);
+    w->hide();
+}
