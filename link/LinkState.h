@@ -14,7 +14,10 @@ class Transport;
 // open and connected, and the device claim that keeps a second running
 // instance off a processor the first one holds. The claim is the path stored
 // under "Path" in the settings store ("NV VQD-R260", "USB"), shared by every
-// instance of the tool on the machine.
+// instance of the tool that the same user runs, with the id of the process
+// that holds it under "Pid". The transport's exclusive open is what really
+// keeps two writers apart (two users have two settings stores); the claim
+// lets an instance pass over a held processor to a free one.
 //
 // Enumeration, connect and close run on the GUI thread; the communication
 // thread only reads the flags and uses the transport for its reports.
@@ -32,11 +35,27 @@ public:
     bool acceptPath(const QString& path) const;
     bool find();
     bool openCurrentPath();
-    // Finds and opens a device that no other instance holds.
+    // Finds and opens a device that no other instance holds; connectFailure() says why not.
     bool connect();
     // Closes the device, clears the connected and link-open flags and releases the claim.
     bool close();
+    // Removes the stored claim, but only when this instance wrote it: the
+    // claim of another running instance stays.
     void releaseClaim();
+    // At start-up: removes a claim whose owner no longer runs (an instance
+    // that ended without releasing it).
+    void releaseStaleClaim();
+    bool holdsClaim() const { return m_holdsClaim; }
+
+    enum class ConnectFailure
+    {
+        None,
+        NoDevice, // no matching device is attached, or none could be opened
+        InUse,    // a matching device is attached, but another instance or program holds it
+    };
+    // Why the last connect() failed, and (for InUse) the first device found held.
+    ConnectFailure connectFailure() const { return m_failure; }
+    QString busyPath() const { return m_busyPath; }
 
     QString currentPath() const { return m_currentPath; }
     void setCurrentPath(const QString& path) { m_currentPath = path; }
@@ -68,11 +87,16 @@ public:
     static const char* const SettingsOrganisation;
     static const char* const SettingsApplication;
     static const char* const ClaimKey;
+    static const char* const OwnerKey;
 
 private:
     Transport& m_transport;
     QString m_currentPath;
     QStringList m_paths;
+    bool m_holdsClaim = false;
+    QString m_claimedPath;
+    ConnectFailure m_failure = ConnectFailure::None;
+    QString m_busyPath;
     std::atomic<bool> m_linkOpen{false};
     std::atomic<bool> m_connected{false};
     std::atomic<int> m_selectedSlot{0};

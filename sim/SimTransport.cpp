@@ -77,6 +77,7 @@ QStringList SimTransport::enumerate()
 
 bool SimTransport::open(const QString& path)
 {
+    m_refusedBusy = false;
     const QString name = SimDirectory::nameOf(path);
     if (name.isEmpty())
         return false;
@@ -99,6 +100,7 @@ bool SimTransport::open(const QString& path)
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         pollFor(fd, POLLIN, GreetingWaitMs) != 1 || ::recv(fd, &greeting, 1, 0) != 1 ||
         greeting != SimServer::Accepted) {
+        m_refusedBusy = greeting == SimServer::Busy;
         ::close(fd);
         return false;
     }

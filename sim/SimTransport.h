@@ -36,6 +36,7 @@ public:
     QStringList enumerate() override;
     bool open(const QString& path) override;
     bool isOpen() const override;
+    bool openRefusedBusy() const override { return m_refusedBusy; }
     void purge() override;
     IoResult writeReport(const frame::Report& report, int waitMs = 20) override;
     IoResult readReport(frame::Report& report, int waitMs = 5000) override;
@@ -61,6 +62,7 @@ private:
     int m_fd = -1;
     int m_users = 0;
     bool m_closing = false;
+    bool m_refusedBusy = false; // set by open, on the thread that owns the transport
 };
 
 } // namespace vqd

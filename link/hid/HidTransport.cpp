@@ -44,15 +44,17 @@ QStringList matchingPaths()
 
 // Opens the node a second time and locks that descriptor. The lock lives as
 // long as the descriptor; -1 when the node is gone, not ours to open, or
-// claimed by another instance.
-int claimNode(const QByteArray& node)
+// claimed by another instance (then `busy` is set).
+int claimNode(const QByteArray& node, bool& busy)
 {
+    busy = false;
     const int fd = ::open(node.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         qWarning("Cannot open %s: %s", node.constData(), std::strerror(errno));
         return -1;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        busy = errno == EWOULDBLOCK;
         ::close(fd);
         return -1;
     }
@@ -101,12 +103,13 @@ QStringList HidTransport::enumerate()
 bool HidTransport::open(const QString& path)
 {
     close();
+    m_refusedBusy = false;
     // Only a path that is listed right now: a node that vanished since an
     // earlier enumeration is not handed to hidapi.
     if (!matchingPaths().contains(path))
         return false;
     const QByteArray node = QFile::encodeName(path);
-    const int lockFd = claimNode(node);
+    const int lockFd = claimNode(node, m_refusedBusy);
     if (lockFd < 0)
         return false;
     hid_device* device = hid_open_path(node.constData());

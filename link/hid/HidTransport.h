@@ -15,8 +15,10 @@ class UdevMonitor;
 // The processor's HID interface through hidapi's hidraw backend.
 //
 // Paths are hidraw nodes ("/dev/hidraw3"). hidraw has no exclusive open, so
-// an open also takes an advisory lock on a second descriptor of the node: a
-// second instance of the tool cannot open the device while one holds it.
+// an open also takes an advisory lock on a second descriptor of the node,
+// held while the device is open: a second instance of the tool cannot open
+// the device while one holds it, whichever user runs it (the claim in the
+// settings store is per user and cannot keep two users' instances apart).
 // Arrival and removal come from udev; where udev cannot be reached, a poll of
 // the matching devices stands in.
 class HidTransport : public Transport
@@ -36,6 +38,7 @@ public:
     QStringList enumerate() override;
     bool open(const QString& path) override;
     bool isOpen() const override { return m_open; }
+    bool openRefusedBusy() const override { return m_refusedBusy; }
     void purge() override;
     IoResult writeReport(const frame::Report& report, int waitMs = 20) override;
     IoResult readReport(frame::Report& report, int waitMs = 5000) override;
@@ -50,7 +53,8 @@ private:
     std::atomic<bool> m_open{false};
     hid_device_* m_device = nullptr;
     int m_lockFd = -1;
-    std::mutex m_readMutex; // keeps close from freeing the device under a read
+    bool m_refusedBusy = false; // set by open, on the thread that owns the transport
+    std::mutex m_readMutex;     // keeps close from freeing the device under a read
     HidReportWriter m_writer;
 
     UdevMonitor* m_monitor = nullptr;

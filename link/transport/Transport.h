@@ -36,6 +36,9 @@ public:
     virtual QStringList enumerate() = 0;
     // Exclusive: fails while another instance (or program) holds the device.
     virtual bool open(const QString& path) = 0;
+    // After an open that failed: true when it failed because another instance
+    // (or program) holds the device, rather than because it is gone or cannot be opened.
+    virtual bool openRefusedBusy() const { return false; }
     virtual bool isOpen() const = 0;
     // Drops whatever input is pending.
     virtual void purge() = 0;

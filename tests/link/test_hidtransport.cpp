@@ -8,9 +8,12 @@
 #include <umockdev.h>
 
 #include "HidTransport.h"
+#include "LinkState.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
@@ -20,6 +23,7 @@
 #include <future>
 #include <linux/hidraw.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -274,6 +278,8 @@ private slots:
     void arrivalAndRemoval_data();
     void arrivalAndRemoval();
     void secondInstanceRefused();
+    void heldDeviceIsInUse_data();
+    void heldDeviceIsInUse();
     void vanishedDeviceIsNotOpened_data();
     void vanishedDeviceIsNotOpened();
 
@@ -282,12 +288,15 @@ private:
 
     UMockdevTestbed* m_bed = nullptr;
     std::vector<std::unique_ptr<FakeDevice>> m_devices;
+    QTemporaryDir m_settings;
 };
 
 void TestHidTransport::initTestCase()
 {
     if (!umockdevPreloaded())
         QSKIP("umockdev's preload library is not available (run under umockdev-wrapper)");
+    // The device claim lives in the settings store: keep it out of the user's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
 }
 
 void TestHidTransport::init()
@@ -534,8 +543,10 @@ void TestHidTransport::secondInstanceRefused()
     HidTransport first;
     HidTransport second;
     QVERIFY(first.open(device.path()));
+    QVERIFY(!first.openRefusedBusy());
     QVERIFY(!second.open(device.path()));
     QVERIFY(!second.isOpen());
+    QVERIFY(second.openRefusedBusy());
 
     // The first one still works, and once it lets go the second gets in.
     device.reply(patternReport(9));
@@ -543,6 +554,52 @@ void TestHidTransport::secondInstanceRefused()
     QCOMPARE(first.readReport(in, 1000), IoResult::Done);
     first.close();
     QVERIFY(second.open(device.path()));
+}
+
+void TestHidTransport::heldDeviceIsInUse_data()
+{
+    QTest::addColumn<bool>("otherUser"); // else a program that locks the node itself
+    QTest::addRow("instance of another user") << true;
+    QTest::addRow("another program") << false;
+}
+
+// Two users have two settings stores, so the claim cannot keep their
+// instances apart: the node's lock does, and the second is told the processor is in use.
+void TestHidTransport::heldDeviceIsInUse()
+{
+    QFETCH(bool, otherUser);
+    FakeDevice& device = addDevice(0);
+    HidTransport firstTransport, secondTransport;
+    LinkState first(firstTransport), second(secondTransport);
+    int lockFd = -1;
+    if (otherUser) {
+        QVERIFY(first.connect());
+    } else {
+        lockFd = ::open(QFile::encodeName(device.path()).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(lockFd >= 0);
+        QCOMPARE(::flock(lockFd, LOCK_EX | LOCK_NB), 0);
+    }
+    const auto clearStore = [] {
+        QSettings(QString::fromLatin1(LinkState::SettingsOrganisation),
+                  QString::fromLatin1(LinkState::SettingsApplication))
+            .clear();
+    };
+    clearStore(); // what the other user's store holds is not seen here
+
+    QVERIFY(!second.connect());
+    QCOMPARE(second.connectFailure(), LinkState::ConnectFailure::InUse);
+    QCOMPARE(second.busyPath(), device.path());
+    QVERIFY(!secondTransport.isOpen());
+
+    // Once the holder lets go, the device is free again.
+    if (otherUser)
+        first.close();
+    else
+        ::close(lockFd);
+    QVERIFY(second.connect());
+    QCOMPARE(second.connectFailure(), LinkState::ConnectFailure::None);
+    second.close();
+    clearStore();
 }
 
 void TestHidTransport::vanishedDeviceIsNotOpened_data()
@@ -567,6 +624,7 @@ void TestHidTransport::vanishedDeviceIsNotOpened()
     // hidapi 0.13.1 would crash here if it were let at the node.
     QVERIFY(!transport.open(paths.first()));
     QVERIFY(!transport.isOpen());
+    QVERIFY(!transport.openRefusedBusy()); // gone, not busy
     frame::Report in;
     QCOMPARE(transport.readReport(in, 10), IoResult::LinkLost);
     QCOMPARE(transport.writeReport(in), IoResult::LinkLost);

@@ -4,6 +4,9 @@
 #include "LinkController.h"
 #include "LinkFixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace linktest;
 
 namespace {
@@ -22,13 +25,20 @@ public:
     }
     bool open(const QString& path) override
     {
-        for (LoopbackTransport* d : m_devices)
-            if (d->path() == path && d->open(path)) {
+        m_refusedBusy = false;
+        for (LoopbackTransport* d : m_devices) {
+            if (d->path() != path)
+                continue;
+            if (d->open(path)) {
                 m_open = d;
                 return true;
             }
+            // Listed but not opened: another instance has it open.
+            m_refusedBusy = d->enumerate().contains(path);
+        }
         return false;
     }
+    bool openRefusedBusy() const override { return m_refusedBusy; }
     bool isOpen() const override { return m_open && m_open->isOpen(); }
     void purge() override
     {
@@ -54,6 +64,7 @@ public:
 private:
     QList<LoopbackTransport*> m_devices;
     LoopbackTransport* m_open = nullptr;
+    bool m_refusedBusy = false;
 };
 
 QString storedClaim()
@@ -63,12 +74,32 @@ QString storedClaim()
         .value(QStringLiteral("Path"))
         .toString();
 }
-void storeClaim(const QString& path)
+QVariant storedOwner()
+{
+    return QSettings(QString::fromLatin1(LinkState::SettingsOrganisation),
+                     QString::fromLatin1(LinkState::SettingsApplication))
+        .value(QStringLiteral("Pid"));
+}
+// A claim as an instance stores it; without an owner, as earlier versions stored it.
+void storeClaim(const QString& path, const QVariant& owner = QVariant())
 {
     QSettings s(QString::fromLatin1(LinkState::SettingsOrganisation),
                 QString::fromLatin1(LinkState::SettingsApplication));
     s.setValue(QStringLiteral("Path"), path);
+    if (owner.isValid())
+        s.setValue(QStringLiteral("Pid"), owner);
+    else
+        s.remove(QStringLiteral("Pid"));
     s.sync();
+}
+// The id of a process that has ended.
+qint64 endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
 } // namespace
 
@@ -106,7 +137,7 @@ private slots:
         first.close();
     }
 
-    // The second instance's start-up removes the claim, but the first holds the device exclusively.
+    // The second instance's start-up and its failed attempts leave the first's claim where it is.
     void secondInstanceIsRefused()
     {
         SimProcessor p1(QStringLiteral("one"));
@@ -121,16 +152,97 @@ private slots:
         QCOMPARE(storedClaim(), d1.path());
 
         LinkController second(image, pendingB, busB);
+        second.state().releaseStaleClaim();
         second.state().releaseClaim();
+        QCOMPARE(storedClaim(), d1.path());
         QSignalSpy messages(&second, &LinkController::message);
         second.SLOT_LinkUSB_Func(true);
         QVERIFY(!second.isConnected());
+        QCOMPARE(second.state().connectFailure(), LinkState::ConnectFailure::InUse);
+        QCOMPARE(second.state().busyPath(), d1.path());
+        second.SLOT_USB_UnLink(false);
+        QCOMPARE(storedClaim(), d1.path());
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("未连接设备"));
         QSignalSpy silent(&second, &LinkController::message);
         second.SLOT_AutoConnectUSB();
         QCOMPARE(silent.count(), 0);
         QVERIFY(first.isConnected());
+        QCOMPARE(storedClaim(), d1.path());
+        first.SLOT_USB_UnLink(false);
+        QCOMPARE(storedClaim(), QString());
+    }
+
+    // Start-up removes a claim only when the instance that stored it has ended.
+    void staleClaimAtStartUp_data()
+    {
+        QTest::addColumn<QVariant>("owner");
+        QTest::addColumn<bool>("kept");
+        QTest::addRow("owner runs") << QVariant(qint64(::getppid())) << true;
+        QTest::addRow("this process") << QVariant(qint64(::getpid())) << true;
+        QTest::addRow("owner ended") << QVariant(endedProcess()) << false;
+        QTest::addRow("no owner recorded") << QVariant() << false;
+    }
+
+    void staleClaimAtStartUp()
+    {
+        QFETCH(QVariant, owner);
+        QFETCH(bool, kept);
+        SimProcessor p1(QStringLiteral("one"));
+        LoopbackTransport d1(&p1);
+        BusTransport bus({&d1});
+        LinkState state(bus);
+        storeClaim(d1.path(), owner);
+        state.releaseClaim(); // not this state's claim, whoever holds it
+        QCOMPARE(storedClaim(), d1.path());
+        state.releaseStaleClaim();
+        QCOMPARE(storedClaim(), kept ? d1.path() : QString());
+        QCOMPARE(state.connect(), !kept);
+        QCOMPARE(state.connectFailure(),
+                 kept ? LinkState::ConnectFailure::InUse : LinkState::ConnectFailure::None);
+        if (!kept) {
+            QCOMPARE(storedOwner().toLongLong(), qint64(::getpid()));
+            state.close();
+            QCOMPARE(storedClaim(), QString());
+            QVERIFY(!storedOwner().isValid());
+        }
+    }
+
+    // Why connect failed: the tool says "in use" only for a processor that is there and held.
+    void connectFailureReason_data()
+    {
+        QTest::addColumn<bool>("plugged");
+        QTest::addColumn<bool>("claimed");  // by a running instance
+        QTest::addColumn<bool>("heldOpen"); // by an instance of another user (no claim in this store)
+        QTest::addColumn<int>("failure");
+        using F = LinkState::ConnectFailure;
+        QTest::addRow("nothing attached") << false << false << false << int(F::NoDevice);
+        QTest::addRow("claimed") << true << true << false << int(F::InUse);
+        QTest::addRow("held open") << true << false << true << int(F::InUse);
+        QTest::addRow("claimed and held") << true << true << true << int(F::InUse);
+    }
+
+    void connectFailureReason()
+    {
+        QFETCH(bool, plugged);
+        QFETCH(bool, claimed);
+        QFETCH(bool, heldOpen);
+        QFETCH(int, failure);
+        SimProcessor p1(QStringLiteral("one"));
+        LoopbackTransport d1(&p1);
+        BusTransport other({&d1}), bus({&d1});
+        if (heldOpen)
+            QVERIFY(other.open(d1.path()));
+        if (claimed)
+            storeClaim(d1.path(), qint64(::getppid()));
+        if (!plugged)
+            d1.unplug();
+        LinkState state(bus);
+        QVERIFY(!state.connect());
+        QCOMPARE(int(state.connectFailure()), failure);
+        QCOMPARE(state.busyPath(), plugged ? d1.path() : QString());
+        QCOMPARE(storedClaim(), claimed ? d1.path() : QString());
+        other.close();
     }
 
     void staleClaimClearedWhenNothingMatches()
