@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "ExitCodes.h"
 #include "FirmwareFile.h"
 #include "LinkController.h"
 #include "ParameterImage.h"
@@ -49,11 +50,11 @@ int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (args.size() != 1) {
         err << "usage: vqd-tool firmware check FILE\n";
-        return 2;
+        return exitcode::Usage;
     }
     const std::optional<FirmwareFile> firmware = readFirmware(args[0], err);
     if (!firmware)
-        return 1;
+        return exitcode::Failed;
     out << args[0] << ": " << firmware->fileSize << " bytes\n";
     if (firmware->hasDsp())
         out << "DSP image: " << firmware->dsp.size() << " bytes\n";
@@ -64,7 +65,7 @@ int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
         out << "PAN image: " << firmware->pan.size() << " bytes, check " << hexByte(firmware->panCheck)
             << '\n';
     out << "steps: " << firmware->totalSteps << '\n';
-    return 0;
+    return exitcode::Ok;
 }
 
 struct FlashOptions
@@ -111,16 +112,16 @@ int flash(const FirmwareFile& firmware, int device, QTextStream& err)
     PendingOperations pending;
     const std::unique_ptr<Transport> transport = createTransport();
     LinkController link(image, pending, *transport);
-    link.state().releaseClaim();
+    link.state().releaseStaleClaim();
     const QStringList devices = link.listUpgradeDevices();
     if (devices.isEmpty()) {
         err << "No device connected\n";
-        return 1;
+        return exitcode::NoDevice;
     }
     if (device > devices.size()) {
         err << "there are " << devices.size() << " processors; --device " << device
             << " is not one of them\n";
-        return 1;
+        return exitcode::NoDevice;
     }
     link.loadFirmware(firmware);
     const int total = link.upgradeTotalSteps();
@@ -137,17 +138,22 @@ int flash(const FirmwareFile& firmware, int device, QTextStream& err)
     QObject::connect(&link, &LinkController::upgradeEnded, &loop, [&](bool completed) {
         err << (terminal ? "\n" : "")
             << (completed ? "Firmware update completed\n" : "Firmware update failed\n");
-        code = completed ? 0 : 1;
+        code = completed ? exitcode::Ok : exitcode::Failed;
         loop.quit();
     });
     QTimer::singleShot(GiveUpMs, &loop, [&] {
         err << "\nthe upgrade did not end in time\n";
-        code = 1;
+        code = exitcode::Failed;
         loop.quit();
     });
     if (!link.OpenUpdateHex_Usb_Connect(device - 1)) {
-        err << "cannot open " << devices.at(device - 1) << " (is a tuner using it?)\n";
-        return 1;
+        const QString path = devices.at(device - 1);
+        if (!link.state().acceptPath(path) || transport->openRefusedBusy()) {
+            err << "vqd-tool: the processor " << path << " is in use by another program\n";
+            return exitcode::InUse;
+        }
+        err << "cannot open " << path << '\n';
+        return exitcode::Failed;
     }
     err << "upgrading " << devices.at(device - 1) << ": " << total << " steps\n" << Qt::flush;
     loop.exec();
@@ -160,18 +166,22 @@ int runFlash(const QStringList& args, QTextStream&, QTextStream& err)
 {
     FlashOptions options;
     if (!parseFlash(args, options, err))
-        return 2;
+        return exitcode::Usage;
     const std::optional<FirmwareFile> firmware = readFirmware(options.file, err);
     if (!firmware)
-        return 1;
+        return exitcode::Failed;
     if (!options.noBackup) {
         // A new firmware may start from its own settings: the tuning is saved first.
         const QString backup = options.backup.isEmpty() ? upgradeBackupFile() : options.backup;
-        if (pullWholeMachine(backup, err) != 0) {
+        const int pulled = pullWholeMachine(backup, err);
+        if (pulled != exitcode::Ok) {
             err << "could not save the processor's tuning first; nothing was written to it. "
                    "To upgrade without a backup (for example a processor left in its loader), "
                    "add --no-backup\n";
-            return 1;
+            // A script still learns that the processor was missing, held, or stopped answering.
+            const bool linkCause =
+                pulled == exitcode::NoDevice || pulled == exitcode::InUse || pulled == exitcode::LinkLost;
+            return linkCause ? pulled : exitcode::Failed;
         }
         err << "saved the processor's tuning to " << QFileInfo(backup).absoluteFilePath() << '\n';
     }
@@ -187,7 +197,7 @@ int runFirmware(const QStringList& args, QTextStream& out, QTextStream& err)
         return runFlash(args.mid(1), out, err);
     err << "usage: vqd-tool firmware check FILE | flash FILE [--backup OUT.jsah | --no-backup] [--device "
            "N]\n";
-    return 2;
+    return exitcode::Usage;
 }
 
 const CommandRegistration firmwareReg(

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "ExitCodes.h"
 #include "ParameterImage.h"
 
 namespace {
@@ -6,7 +7,7 @@ int runImage(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (args != QStringList{QStringLiteral("--hex")}) {
         err << "usage: vqd-tool image --hex\n";
-        return 2;
+        return exitcode::Usage;
     }
     vqd::ParameterImage image;
     image.initialise();
@@ -16,7 +17,7 @@ int runImage(const QStringList& args, QTextStream& out, QTextStream& err)
     };
     out << "system: " << bytes(image.systemBytes(lock), vqd::layout::SystemSize) << '\n';
     out << "group0: " << bytes(image.groupBytes(lock, 0), vqd::layout::GroupSize) << '\n';
-    return 0;
+    return exitcode::Ok;
 }
 
 const CommandRegistration reg({"image", "--hex",

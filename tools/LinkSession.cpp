@@ -4,72 +4,130 @@
 #include "ExitCodes.h"
 #include "TransportFactory.h"
 
-#include <QTimer>
 #include <unistd.h>
 
 namespace vqd {
 
 namespace {
-// 72 slot reads or 98 writes at the link's pace take a few seconds; a
-// processor that stops answering drops the link after 5 s of its own.
-constexpr int GiveUpMs = 120000;
+// Answers that may be missing in a row before the run is given up, in request
+// limits. The link itself drops after one; this catches whatever else could
+// leave the run waiting.
+constexpr int WatchdogLimits = 3;
+constexpr int ProgressBarWidth = 20;
 } // namespace
+
+LinkTimings LinkSession::timingsFromEnvironment()
+{
+    LinkTimings timings;
+    bool ok = false;
+    const int limit = qEnvironmentVariableIntValue("VQD_REQUEST_LIMIT_MS", &ok);
+    if (ok && limit > 0) {
+        timings.cycleLimitMs = limit;
+        timings.readWaitMs = limit;
+    }
+    return timings;
+}
+
+int LinkSession::reportConnectFailure(const LinkState& state, QTextStream& err)
+{
+    if (state.connectFailure() == LinkState::ConnectFailure::InUse) {
+        err << "vqd-tool: the processor " << state.busyPath() << " is in use by another program\n";
+        return exitcode::InUse;
+    }
+    err << "No device connected\n";
+    return exitcode::NoDevice;
+}
 
 LinkSession::LinkSession(QTextStream& err)
     : m_err(err), m_transport(createTransport()), m_link(m_image, m_pending, *m_transport)
 {
     m_image.initialise();
     m_err.setCodec("UTF-8");
+    const LinkTimings timings = timingsFromEnvironment();
+    m_link.setTimings(timings);
+    m_watchdog.setSingleShot(true);
+    m_watchdog.setInterval(WatchdogLimits * timings.cycleLimitMs);
+    QObject::connect(&m_watchdog, &QTimer::timeout, &m_loop, [this] { linkLost(); });
+    m_onLost = [this] {
+        m_err << "vqd-tool: the processor stopped answering or was unplugged; the link was lost\n";
+        return exitcode::LinkLost;
+    };
 }
 
 void LinkSession::finish(int code)
 {
+    endProgressLine();
     m_code = code;
+    m_watchdog.stop();
     m_loop.quit();
+}
+
+void LinkSession::endProgressLine()
+{
+    if (m_progressLineOpen)
+        m_err << '\n' << Qt::flush;
+    m_progressLineOpen = false;
 }
 
 void LinkSession::progress(const char* what, int value, int maximum)
 {
-    if (maximum <= 0)
+    if (maximum <= 0 || !isatty(STDERR_FILENO))
         return;
-    const bool terminal = isatty(STDERR_FILENO);
-    const bool last = value >= maximum;
-    m_err << (terminal ? "\r" : "") << what << ": " << value << '/' << maximum
-          << (terminal && !last ? "" : "\n") << Qt::flush;
+    const int shown = qBound(0, value, maximum);
+    const int filled = shown * ProgressBarWidth / maximum;
+    m_err << '\r' << what << " [" << QString(filled, QLatin1Char('#'))
+          << QString(ProgressBarWidth - filled, QLatin1Char('.')) << "] " << shown << '/' << maximum;
+    m_progressLineOpen = true;
+    if (shown == maximum)
+        endProgressLine();
+    m_err << Qt::flush;
+}
+
+void LinkSession::answered()
+{
+    if (m_code < 0)
+        m_watchdog.start();
+}
+
+void LinkSession::linkLost()
+{
+    if (m_code >= 0)
+        return;
+    endProgressLine();
+    finish(m_onLost());
 }
 
 int LinkSession::run(const std::function<void(DataCommunication*)>& onThread,
                      const std::function<void()>& onConnected)
 {
     bool read = false;
-    QObject::connect(&m_link, &LinkController::threadCreated, &m_loop,
-                     [&, onThread](DataCommunication* thread) {
-                         QObject::connect(thread, &DataCommunication::reDataOver, &m_loop, [&, onConnected] {
-                             if (!read) {
-                                 read = true;
-                                 onConnected();
-                             }
-                         });
-                         onThread(thread);
-                     });
+    QObject::connect(
+        &m_link, &LinkController::threadCreated, &m_loop, [&, onThread](DataCommunication* thread) {
+            QObject::connect(thread, &DataCommunication::reDataOver, &m_loop, [&, onConnected] {
+                if (!read) {
+                    read = true;
+                    onConnected();
+                }
+            });
+            for (auto signal : {&DataCommunication::showProcessBar, &DataCommunication::readSysDataOver,
+                                &DataCommunication::reLampDataOver, &DataCommunication::reDataOver,
+                                &DataCommunication::readOutAllData})
+                QObject::connect(thread, signal, &m_loop, [this] { answered(); });
+            QObject::connect(thread, &DataCommunication::submitPersent, &m_loop, [this](int) { answered(); });
+            onThread(thread);
+        });
+    QObject::connect(&m_link, &LinkController::statusMirrored, &m_loop, [this](bool) { answered(); });
     QObject::connect(&m_link, &LinkController::connectedChanged, &m_loop, [this](bool connected) {
-        if (!connected && m_code < 0) {
-            m_err << "USB disconnected!\n";
-            finish(exitcode::Failed);
-        }
-    });
-    QTimer::singleShot(GiveUpMs, &m_loop, [this] {
-        m_err << "the processor did not finish in time\n";
-        finish(exitcode::Failed);
+        if (!connected)
+            linkLost();
     });
 
     // As the tuner does: a claim left by an instance that ended without releasing it goes first.
-    m_link.state().releaseClaim();
+    m_link.state().releaseStaleClaim();
     m_link.SLOT_AutoConnectUSB();
-    if (!m_link.isConnected()) {
-        m_err << "No device connected\n";
-        return exitcode::Failed;
-    }
+    if (!m_link.isConnected())
+        return reportConnectFailure(m_link.state(), m_err);
+    m_watchdog.start();
     m_loop.exec();
     if (m_link.isConnected())
         m_link.SLOT_USB_UnLink(false);

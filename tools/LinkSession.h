@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinkController.h"
+#include "LinkTimings.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
 #include "PresetHost.h"
@@ -9,6 +10,7 @@
 
 #include <QEventLoop>
 #include <QTextStream>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -46,9 +48,20 @@ private:
 // `run` connects, hands each new communication thread to `onThread`, calls
 // `onConnected` once the connect-time reads are in, and returns the exit code
 // given to `finish`.
+//
+// There is no limit on the whole run: a slow processor that answers every
+// request within its limit gets all the time it needs. A request that runs
+// over its limit drops the link; a watchdog, re-armed by every answer, ends a
+// run in which nothing was answered for a few request limits, whatever the cause.
 class LinkSession
 {
 public:
+    // The per-request limit comes from VQD_REQUEST_LIMIT_MS when that is set,
+    // so that tests need not wait for the processor's real 5 s.
+    static LinkTimings timingsFromEnvironment();
+    // Says why the link did not come up, on `err`, and returns the exit code.
+    static int reportConnectFailure(const LinkState& state, QTextStream& err);
+
     explicit LinkSession(QTextStream& err);
 
     ParameterImage& image() { return m_image; }
@@ -56,19 +69,30 @@ public:
     LinkController& link() { return m_link; }
 
     void finish(int code);
-    // One line per step for scripts; on a terminal the count is rewritten in place.
+    // On a terminal, a bar rewritten in place; on a pipe nothing, since a
+    // script reads only the outcome.
     void progress(const char* what, int value, int maximum);
+    // What to say, and which code to return, when the link is lost before
+    // finish(); by default that the link was lost, with exitcode::LinkLost.
+    void setLinkLostHandler(std::function<int()> handler) { m_onLost = std::move(handler); }
 
     int run(const std::function<void(DataCommunication*)>& onThread,
             const std::function<void()>& onConnected);
 
 private:
+    void answered();
+    void linkLost();
+    void endProgressLine();
+
     QTextStream& m_err;
     ParameterImage m_image;
     PendingOperations m_pending;
     std::unique_ptr<Transport> m_transport;
     LinkController m_link;
     QEventLoop m_loop;
+    QTimer m_watchdog;
+    std::function<int()> m_onLost;
+    bool m_progressLineOpen = false;
     int m_code = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "Command.h"
 #include "DataCommunication.h"
+#include "ExitCodes.h"
 #include "LinkController.h"
 #include "LinkSession.h"
 #include "ParameterImage.h"
@@ -21,7 +22,7 @@ int runPull(const QStringList& args, QTextStream&, QTextStream& err)
 {
     if (args.size() != 1) {
         err << "usage: vqd-tool pull OUT.jsah\n";
-        return 2;
+        return exitcode::Usage;
     }
     return pullWholeMachine(args[0], err);
 }
@@ -30,6 +31,12 @@ int runPull(const QStringList& args, QTextStream&, QTextStream& err)
 int pullWholeMachine(const QString& file, QTextStream& err)
 {
     LinkSession session(err);
+    session.setLinkLostHandler([&] {
+        err << "vqd-tool: the processor stopped answering or was unplugged; the link was lost and nothing "
+               "was written to "
+            << file << '\n';
+        return exitcode::LinkLost;
+    });
     int maximum = 0;
     return session.run(
         [&](DataCommunication* thread) {
@@ -41,10 +48,10 @@ int pullWholeMachine(const QString& file, QTextStream& err)
                 CommandLineSink sink(err);
                 PresetDocument document(session.image(), &sink);
                 if (document.write(file, false)) {
-                    session.finish(0);
+                    session.finish(exitcode::Ok);
                 } else {
                     err << "Save All Presets Error\n";
-                    session.finish(1);
+                    session.finish(exitcode::Failed);
                 }
             });
         },
@@ -52,11 +59,29 @@ int pullWholeMachine(const QString& file, QTextStream& err)
 }
 
 namespace {
+int reportCutOff(int written, int total, bool batchDone, QTextStream& err)
+{
+    if (batchDone) {
+        // Every write was acknowledged: the processor holds the whole file, sound on.
+        err << "vqd-tool: the link was lost after the processor had taken all " << total << " writes\n";
+        return exitcode::Ok;
+    }
+    if (written == 0) {
+        err << "vqd-tool: the processor stopped answering or was unplugged before anything was written "
+               "to it; it is as it was\n";
+        return exitcode::LinkLost;
+    }
+    err << "vqd-tool: the link was lost after " << written << " of " << total
+        << " writes: the processor is muted and holds a partial tuning; run the same push again to "
+           "restore it\n";
+    return exitcode::PartialDownload;
+}
+
 int runPush(const QStringList& args, QTextStream&, QTextStream& err)
 {
     if (args.size() != 1) {
         err << "usage: vqd-tool push FILE.jssh|FILE.jsah\n";
-        return 2;
+        return exitcode::Usage;
     }
     const QString file = args[0];
     CommandLineSink sink(err);
@@ -70,15 +95,19 @@ int runPush(const QStringList& args, QTextStream&, QTextStream& err)
         if (!check.readAsOpened(file, &single)) {
             if (!QFile::exists(file))
                 err << "cannot open " << file << '\n';
-            return 1;
+            return exitcode::Failed;
         }
     }
     LinkSession session(err);
     CommandLineHost host(session.link());
-    PresetFileActions actions(session.image(), session.pending(), host, &sink, nullptr);
-    actions.setNameFromFile(false); // the processor gets exactly what the file holds
+    // The batch switches the sound off with its first write and back on with
+    // its last: cut off in between, the processor stays muted and half written.
+    int written = 0;
     int maximum = 0;
     bool batchDone = false;
+    session.setLinkLostHandler([&] { return reportCutOff(written, maximum, batchDone, err); });
+    PresetFileActions actions(session.image(), session.pending(), host, &sink, nullptr);
+    actions.setNameFromFile(false); // the processor gets exactly what the file holds
     return session.run(
         [&](DataCommunication* thread) {
             QObject::connect(thread, &DataCommunication::sendDownPresetFile, thread,
@@ -89,6 +118,7 @@ int runPush(const QStringList& args, QTextStream&, QTextStream& err)
             QObject::connect(thread, &DataCommunication::submitPersent, thread, [&](int value) {
                 if (maximum == 0)
                     return;
+                written = value;
                 session.progress("push", value, maximum);
                 batchDone = batchDone || value == maximum;
             });
@@ -96,13 +126,13 @@ int runPush(const QStringList& args, QTextStream&, QTextStream& err)
             // program's new name included, has been acknowledged.
             QObject::connect(&session.link(), &LinkController::temperatureChanged, thread, [&] {
                 if (batchDone)
-                    session.finish(0);
+                    session.finish(exitcode::Ok);
             });
         },
         [&] {
             const bool ok = single ? actions.openSinglePreset(file) : actions.openAllPreset(file);
             if (!ok)
-                session.finish(1);
+                session.finish(exitcode::Failed);
         });
 }
 
@@ -112,6 +142,6 @@ const CommandRegistration pullReg({"pull", "OUT.jsah",
                                    &runPull});
 const CommandRegistration pushReg({"push", "FILE.jssh|FILE.jsah",
                                    "Load a preset file and send it to the processor, names included, exactly "
-                                   "as the file holds it; progress on stderr.",
+                                   "as the file holds it; a progress bar on stderr when that is a terminal.",
                                    &runPush});
 } // namespace

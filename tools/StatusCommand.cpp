@@ -1,20 +1,12 @@
 #include "Command.h"
 #include "DataCommunication.h"
+#include "ExitCodes.h"
 #include "LinkController.h"
+#include "LinkSession.h"
 #include "ParameterImage.h"
-#include "PendingOperations.h"
-#include "Transport.h"
-#include "TransportFactory.h"
-
-#include <QEventLoop>
-#include <QTimer>
 
 namespace {
 using namespace vqd;
-
-// Connect-time reads take well under a second; a processor that answers
-// slowly still gets the link's own 5 s per request before the link drops.
-constexpr int GiveUpMs = 60000;
 
 QString serialNumber(const ParameterImage& image)
 {
@@ -27,48 +19,24 @@ int runStatus(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (!args.isEmpty()) {
         err << "usage: vqd-tool status\n";
-        return 2;
+        return exitcode::Usage;
     }
-    ParameterImage image;
-    image.initialise();
-    PendingOperations pending;
-    std::unique_ptr<Transport> transport = createTransport();
-    LinkController link(image, pending, *transport);
-
-    // As the tuner does: a claim left behind by an instance that ended without releasing it goes first.
-    link.state().releaseClaim();
-
-    QEventLoop loop;
+    LinkSession session(err);
     bool pagesRead = false;
-    bool ok = false;
-    QObject::connect(&link, &LinkController::threadCreated, &loop, [&](DataCommunication* thread) {
-        QObject::connect(thread, &DataCommunication::reDataOver, &loop, [&] { pagesRead = true; });
-    });
-    // The first status read after the connect-time reads completes the picture.
-    QObject::connect(&link, &LinkController::statusMirrored, &loop, [&] {
-        if (pagesRead) {
-            ok = true;
-            loop.quit();
-        }
-    });
-    QObject::connect(&link, &LinkController::connectedChanged, &loop, [&](bool connected) {
-        if (!connected)
-            loop.quit();
-    });
-    QTimer::singleShot(GiveUpMs, &loop, &QEventLoop::quit);
+    const int code = session.run(
+        [&](DataCommunication*) {
+            // The first status read after the connect-time reads completes the picture.
+            QObject::connect(&session.link(), &LinkController::statusMirrored, &session.link(), [&] {
+                if (pagesRead)
+                    session.finish(exitcode::Ok);
+            });
+        },
+        [&] { pagesRead = true; });
+    if (code != exitcode::Ok)
+        return code;
 
-    link.SLOT_AutoConnectUSB();
-    if (!link.isConnected()) {
-        out << "No device connected\n";
-        return 1;
-    }
-    loop.exec();
-    if (!ok) {
-        link.SLOT_USB_UnLink(false);
-        err << "USB disconnected!\n";
-        return 1;
-    }
-
+    const ParameterImage& image = session.image();
+    LinkController& link = session.link();
     const SystemRecord system = image.system();
     out << "version: " << link.state().versionText() << '\n';
     out << "serial: " << serialNumber(image) << '\n';
@@ -77,8 +45,7 @@ int runStatus(const QStringList& args, QTextStream& out, QTextStream& err)
     out << "master_volume: " << system.u16(sys::MasterGain) << '\n';
     out << "master_on: " << system.u8(sys::MasterOn) << '\n';
     out << "temperature: " << image.status(status::Temperature) << '\n';
-    link.SLOT_USB_UnLink(false);
-    return 0;
+    return exitcode::Ok;
 }
 
 const CommandRegistration

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "ExitCodes.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,20 @@ void printHelp(QTextStream& out)
               [](const Command& a, const Command& b) { return qstrcmp(a.name, b.name) < 0; });
     for (const Command& c : sorted)
         out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+    // The same table as the README's, for scripts that provision processors.
+    out << "\nExit codes:\n"
+        << "  " << exitcode::Ok << "  done\n"
+        << "  " << exitcode::Failed
+        << "  failed: a refused or unreadable file, a file that could not be written, a refused request\n"
+        << "  " << exitcode::Usage << "  wrong command line\n"
+        << "  " << exitcode::NoDevice << "  no processor attached (or no simulator running)\n"
+        << "  " << exitcode::InUse
+        << "  the processor is in use by another program (a tuner or another vqd-tool)\n"
+        << "  " << exitcode::LinkLost
+        << "  the processor stopped answering or was unplugged before anything was written to it\n"
+        << "  " << exitcode::PartialDownload
+        << "  the link was lost part-way through a push: the processor is muted and holds a partial "
+           "tuning until the push is run again\n";
 }
 } // namespace
 
@@ -40,7 +55,7 @@ int main(int argc, char* argv[])
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printHelp(args.isEmpty() ? err : out);
-        return args.isEmpty() ? 2 : 0;
+        return args.isEmpty() ? exitcode::Usage : exitcode::Ok;
     }
     const QString name = args.takeFirst();
     for (const Command& c : commands()) {
@@ -49,5 +64,5 @@ int main(int argc, char* argv[])
     }
     err << "vqd-tool: unknown command '" << name << "'\n";
     printHelp(err);
-    return 2;
+    return exitcode::Usage;
 }

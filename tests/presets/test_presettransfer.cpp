@@ -146,7 +146,7 @@ void TestPresetTransfer::pushThenPullGivesBackTheMachine()
     newFrames();
     const Run push = tool({"push", path("tuned.jsah")});
     QCOMPARE(push.code, 0);
-    QVERIFY2(push.err.endsWith("push: 98/98\n"), qPrintable(push.err));
+    QCOMPARE(push.err, QString()); // no progress on a pipe
 
     // Frame by frame: master off, system parts, the current program's blocks,
     // each slot's name and blocks, master on; the program's name on its own.
@@ -193,7 +193,7 @@ void TestPresetTransfer::pushThenPullGivesBackTheMachine()
 
     const Run pull = tool({"pull", path("pulled.jsah")});
     QCOMPARE(pull.code, 0);
-    QVERIFY2(pull.err.endsWith("pull: 72/72\n"), qPrintable(pull.err));
+    QCOMPARE(pull.err, QString());
     QVector<Frame> slotReads;
     for (const Frame& f : newFrames()) {
         QVERIFY(f.kind != Write);
@@ -224,7 +224,7 @@ void TestPresetTransfer::pushSinglePreset()
     newFrames();
     const Run push = tool({"push", path("Rock Hall.jssh")});
     QCOMPARE(push.code, 0);
-    QVERIFY2(push.err.endsWith("push: 14/14\n"), qPrintable(push.err));
+    QCOMPARE(push.err, QString());
     // Master off, the twelve blocks of the current program, master on; the name on its own.
     QVector<Frame> writes;
     for (const Frame& f : newFrames())
@@ -266,10 +266,11 @@ void TestPresetTransfer::noProcessor()
 {
     QTemporaryDir empty;
     const Run push = tool({"push", path("tuned.jsah")}, empty.path());
-    QCOMPARE(push.code, 1);
+    QCOMPARE(push.code, 3);
     QCOMPARE(push.err, QString("No device connected\n"));
     const Run pull = tool({"pull", path("never.jsah")}, empty.path());
-    QCOMPARE(pull.code, 1);
+    QCOMPARE(pull.code, 3);
+    QCOMPARE(pull.err, QString("No device connected\n"));
     QVERIFY(!QFile::exists(path("never.jsah")));
 }
 

@@ -167,7 +167,7 @@ void TestVqdSim::statusCommandReadsTheProcessor()
     };
 
     QByteArray output;
-    QCOMPARE(status(&output), 1);
+    QCOMPARE(status(&output), 3);
     QCOMPARE(output, QByteArray("No device connected\n"));
 
     // A state file with known system values: main source 3, master volume 0x0123, master off.
