@@ -72,8 +72,8 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     setMouseTracking(true);
     setAttribute(Qt::WA_StyledBackground);
 
-    // A claim left behind by an instance that did not end cleanly.
-    m_link->state().releaseClaim();
+    // A claim left behind by an instance that did not end cleanly; a running instance keeps its own.
+    m_link->state().releaseStaleClaim();
 
     m_fileDialogs = std::make_unique<QtPresetFileDialogs>(this);
     m_fileActions = new PresetFileActions(image, pending, *this, this, m_fileDialogs.get(), this);
