@@ -209,7 +209,8 @@ void TestToolSession::processorInUse_data()
     QTest::addColumn<bool>("claimKept");
 
     const QVariant running = qint64(::getpid());
-    const QString commands[] = {QStringLiteral("status"), QStringLiteral("pull"), QStringLiteral("push")};
+    const QString commands[] = {QStringLiteral("status"), QStringLiteral("pull"), QStringLiteral("push"),
+                                QStringLiteral("flash"), QStringLiteral("flash after a backup")};
     for (const QString& c : commands) {
         QTest::addRow("%s: held and claimed by a running instance", qPrintable(c))
             << c << true << running << 4 << true;
@@ -244,10 +245,24 @@ void TestToolSession::processorInUse()
         args << pulled;
     else if (command == QLatin1String("push"))
         args << tuned(false);
+    if (command.startsWith(QLatin1String("flash"))) {
+        // The smallest image the loader takes: a panel image of six bytes.
+        const QString firmware = path(QStringLiteral("panel.bin"));
+        QFile file(firmware);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("WPAN123456") == 10);
+        file.close();
+        args = QStringList{QStringLiteral("firmware"), QStringLiteral("flash"), firmware};
+        args << (command == QLatin1String("flash") ? QStringList{QStringLiteral("--no-backup")}
+                                                   : QStringList{QStringLiteral("--backup"), pulled});
+    }
     const Run r = tool(args);
     QCOMPARE(r.code, code);
-    if (code == 4)
-        QCOMPARE(r.err, QStringLiteral("vqd-tool: the processor sim:r260 is in use by another program\n"));
+    if (code == 4) // the backup's refusal is followed by the line that nothing was written
+        QVERIFY2(r.err.startsWith(
+                     QLatin1String("vqd-tool: the processor sim:r260 is in use by another program\n")),
+                 qPrintable(r.err));
+    if (code == 4 && !command.endsWith(QLatin1String("backup")))
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
     QVERIFY(!QFile::exists(pulled));
 
     QSettings store = claimStore();
