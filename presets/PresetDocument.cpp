@@ -5,13 +5,15 @@
 #include "PresetScrambler.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QLocale>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <cstring>
+#include <utility>
 
 namespace vqd {
 
@@ -60,6 +62,30 @@ void storeGroup(quint8* group, const PresetGroupData& data)
         store(group + layout::outputBlockOffset(c), data.outputs[size_t(c)]);
 }
 } // namespace
+
+QString presetRefusal(const QByteArray& stored, const PresetReadResult& result)
+{
+    const QString prefix = QStringLiteral("not a preset file: ");
+    if (!result.messages.isEmpty()) {
+        QStringList texts;
+        for (const PresetReadResult::Message& m : result.messages)
+            texts << readerText(m.id, true, m.arg);
+        return prefix + texts.join(QLatin1String("; "));
+    }
+    const QByteArray text = scrambler::apply(stored);
+    QJsonObject root;
+    if (PresetReader::parse(text, &root))
+        return prefix + QStringLiteral("no client record");
+    if (QJsonDocument::fromJson(stored).isObject())
+        return prefix + QStringLiteral("plain JSON, not packed (vqd-tool preset pack makes one)");
+    // Every file this tool writes is one JSON object; a cut one fails to parse
+    // only at its very end.
+    QJsonParseError error{};
+    QJsonDocument::fromJson(text, &error);
+    if (text.startsWith('{') && error.offset >= text.size() - 1)
+        return QStringLiteral("truncated");
+    return prefix + QStringLiteral("no preset document in it");
+}
 
 PresetDocument::PresetDocument(ParameterImage& image, PresetMessageSink* sink) : m_image(image), m_sink(sink)
 {
@@ -121,51 +147,82 @@ QByteArray PresetDocument::documentText(bool single) const
 bool PresetDocument::write(const QString& path, bool single)
 {
     const QByteArray stored = scrambler::apply(documentText(single));
-    // Written aside and renamed into place, so a failed write neither reports
-    // success nor destroys the file that was there.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    if (file.write(stored) != stored.size()) {
-        file.cancelWriting();
+    m_error.clear();
+    // No direct-write fallback: where no file can be made beside the target
+    // (a read-only folder), rewriting the target in place would leave it empty
+    // or cut if the process dies half way.
+    const QString problem = targetProblem(path);
+    if (!problem.isEmpty()) {
+        m_error = QStringLiteral("cannot write: ") + problem;
         return false;
     }
-    return file.commit();
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(stored) == stored.size() && file.commit();
+    if (!written) {
+        m_error = QStringLiteral("cannot write: ") + plainReason(file.errorString());
+        file.cancelWriting();
+    }
+    return written;
+}
+
+FileRead PresetDocument::readOnce(const QString& path)
+{
+    if (m_preloadedPath.isEmpty() || m_preloadedPath != path)
+        return readPresetFile(path);
+    m_preloadedPath.clear();
+    return std::exchange(m_preloaded, FileRead());
+}
+
+void PresetDocument::preload(const QString& path, const FileRead& file)
+{
+    m_preloadedPath = path;
+    m_preloaded = file;
 }
 
 bool PresetDocument::read(const QString& path, bool single)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray stored = file.readAll();
-    file.close();
+    return readBytes(readOnce(path), single);
+}
 
-    const PresetReadResult result = PresetReader::readFile(stored, single);
+bool PresetDocument::readBytes(const FileRead& file, bool single)
+{
+    m_error.clear();
+    m_refusedSilently = !file.ok();
+    if (!file.ok()) {
+        m_error = file.error;
+        return false;
+    }
+    const PresetReadResult result = PresetReader::readFile(file.bytes, single);
     if (result.headerKindRead)
         m_lastFileType = result.fileType;
     for (const PresetReadResult::Message& m : result.messages) {
         if (m_sink)
             m_sink->showPresetMessage(makeNotice(m.id, readerText(m.id, m_english, m.arg)));
     }
-    if (!result.ok)
+    if (!result.ok) {
+        m_refusedSilently = result.messages.isEmpty();
+        m_error = presetRefusal(file.bytes, result);
         return false;
+    }
     apply(result);
     return true;
 }
 
 bool PresetDocument::readAsOpened(const QString& path, bool* single)
 {
-    QFile file(path);
+    return readAsOpened(path, readOnce(path), single);
+}
+
+bool PresetDocument::readAsOpened(const QString& path, const FileRead& file, bool* single)
+{
     QJsonObject root;
-    const bool parsed =
-        file.open(QIODevice::ReadOnly) && PresetReader::parse(scrambler::apply(file.readAll()), &root);
+    const bool parsed = file.ok() && PresetReader::parse(scrambler::apply(file.bytes), &root);
     const bool kind =
         parsed ? PresetReader::opensAsSingle(path, root) : !path.endsWith(QLatin1String(".jsah"));
     if (single)
         *single = kind;
-    return read(path, kind);
+    return readBytes(file, kind);
 }
 
 void PresetDocument::apply(const PresetReadResult& result)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresetFileRead.h"
 #include "PresetMessages.h"
 #include "PresetRecords.h"
 
@@ -12,6 +13,11 @@ namespace vqd {
 class ParameterImage;
 struct PresetReadResult;
 
+// What a refused file holds, for the command line: the reader's own texts
+// when it showed any, else what kind of bytes these are ("truncated", "not a
+// preset file: plain JSON, not packed ...").
+QString presetRefusal(const QByteArray& stored, const PresetReadResult& result);
+
 // Reads and writes the two kinds of preset file: single (group 0) and whole
 // machine (system bytes 0..39, group 0 and the six preset groups). Reading
 // replaces the descriptive records and writing uses them, so a file saved after
@@ -21,6 +27,8 @@ class PresetDocument
 public:
     explicit PresetDocument(ParameterImage& image, PresetMessageSink* sink = nullptr);
 
+    // Written beside the file and renamed into place, never in place: a
+    // failure leaves the old file as it was.
     bool write(const QString& path, bool single);
     // Shows its own messages. A file that fails anywhere leaves the image and
     // the records as they were.
@@ -28,6 +36,19 @@ public:
     // Reads a file of either kind, as the tuner would open it (by extension,
     // else by the kind it names). `single` tells which kind was read.
     bool readAsOpened(const QString& path, bool* single = nullptr);
+    // The same on the bytes of `path`, already read.
+    bool readAsOpened(const QString& path, const FileRead& file, bool* single = nullptr);
+    // The next read of `path` takes these bytes instead of the file's again: a
+    // caller that checked a file loads exactly what it checked.
+    void preload(const QString& path, const FileRead& file);
+
+    // Why the last read or write failed, in English for the command line ("no
+    // such file", "truncated", "not a preset file: Not All Presets",
+    // "cannot write: permission denied"); empty after a success.
+    QString errorString() const { return m_error; }
+    // The last read failed without a message of the reader: the file could not
+    // be read, or holds no preset document at all.
+    bool refusedSilently() const { return m_refusedSilently; }
 
     // The reader's messages are shown in English when the interface is English.
     void setEnglish(bool english) { m_english = english; }
@@ -50,6 +71,8 @@ public:
 
 private:
     QJsonObject buildDocument(bool single) const;
+    bool readBytes(const FileRead& file, bool single);
+    FileRead readOnce(const QString& path);
     QString uploadTime() const;
 
     ParameterImage& m_image;
@@ -58,6 +81,10 @@ private:
     QString m_lastFileType = QStringLiteral("single");
     QString m_fixedUploadTime;
     bool m_english = false;
+    QString m_error;
+    bool m_refusedSilently = false;
+    QString m_preloadedPath;
+    FileRead m_preloaded;
 };
 
 } // namespace vqd

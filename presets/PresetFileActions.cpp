@@ -4,11 +4,9 @@
 #include "PendingOperations.h"
 #include "PresetFileDialogs.h"
 #include "PresetHost.h"
-#include "PresetReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTextCodec>
@@ -40,15 +38,6 @@ QString withExtension(const QString& path, const char* extension)
     if (path.isEmpty() || path.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
         return path;
     return path + QLatin1String(extension);
-}
-
-// The reader refuses a file it cannot open or parse without a word. A user who
-// picked the file from a dialog must still learn why nothing was loaded.
-bool refusedSilently(const QString& path, bool single)
-{
-    QFile file(path);
-    return !file.open(QIODevice::ReadOnly) ||
-           PresetReader::readFile(file.readAll(), single).messages.isEmpty();
 }
 
 QSettings settings()
@@ -127,7 +116,9 @@ bool PresetFileActions::openSinglePreset(const QString& path)
     m_document.setEnglish(m_host.englishInterface());
     if (!m_document.read(path, true)) {
         m_pending.presetTransferHold = false;
-        if (refusedSilently(path, true))
+        // The reader refuses a file it cannot read or parse without a word. A user
+        // who picked the file from a dialog must still learn why nothing was loaded.
+        if (m_document.refusedSilently())
             show(PresetMessage::FileUnreadable);
         return false;
     }
@@ -144,7 +135,7 @@ bool PresetFileActions::openAllPreset(const QString& path)
     m_document.setEnglish(m_host.englishInterface());
     if (!m_document.read(path, false)) {
         m_pending.presetTransferHold = false;
-        if (refusedSilently(path, false))
+        if (m_document.refusedSilently())
             show(PresetMessage::FileUnreadable);
         return false;
     }

@@ -1,14 +1,17 @@
 #include "PresetFixtures.h"
+#include "Unprivileged.h"
 
 #include "ParameterImage.h"
 #include "PresetDocument.h"
 #include "PresetScrambler.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace vqd;
 using namespace fixtures;
@@ -94,7 +97,8 @@ private slots:
     void wholeMachineFileWithThreeGroups();
     void oversizedArraysAndNonNumbers();
     void recordsCarryForward();
-    void unwritablePathFails();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -502,10 +506,44 @@ void TestPresetDocument::recordsCarryForward()
              qPrintable(time));
 }
 
-void TestPresetDocument::unwritablePathFails()
+void TestPresetDocument::failedSaveKeepsTheOldFile_data()
 {
-    PresetDocument document(m_source);
-    QVERIFY(!document.write(path("no/such/folder/x.jssh"), true));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("no such folder") << "no/such/folder/x.jssh" << false
+                                    << "cannot write: no such file or directory";
+    QTest::addRow("a folder") << "folder.jssh" << false << "cannot write: is a directory";
+    // The file itself is writable, only nothing can be made beside it: the
+    // save must not fall back to rewriting the file in place.
+    QTest::addRow("writable file in a read-only folder")
+        << "kept.jssh" << true << "cannot write: permission denied";
+}
+
+void TestPresetDocument::failedSaveKeepsTheOldFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    const QByteArray old = "the old file";
+    if (name.startsWith("folder"))
+        QVERIFY(QDir().mkdir(file));
+    else if (!name.contains('/'))
+        QVERIFY(writeBytes(file, old) && giveToChild(file));
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), readOnlyFolder ? 0555 : 0755) == 0);
+
+    const std::optional<QString> written = asUnprivileged([&] {
+        PresetDocument document(m_source);
+        return document.write(file, true) ? QStringLiteral("written") : document.errorString();
+    });
+    QVERIFY(written);
+    QCOMPARE(*written, error);
+    if (QFileInfo(file).isFile())
+        QCOMPARE(readBytes(file), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+             name.contains('/') ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestPresetDocument)
