@@ -8,6 +8,7 @@
 #include "EncryPwd_Dlg.h"
 #include "FirmwareUpgrade.h"
 #include "HomeForm.h"
+#include "KeptTuningPrompt.h"
 #include "Language.h"
 #include "MCUPreset_Load_Save_Dlg.h"
 #include "MainGain_Dlg.h"
@@ -140,6 +141,15 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     connect(m_link, &LinkController::message, this, [this](const QString& text) { onLinkMessage(text); });
     connect(m_link, &LinkController::temperatureChanged, this, &TMK360::onTemperature);
     connect(m_link, &LinkController::statusMirrored, this, &TMK360::onStatusMirrored);
+    connect(m_link, &LinkController::factoryResetDone, this, [this] {
+        QMsgBox::ask(msgbox::Tip, msgbox::Notice, tr("已恢复出厂设置"), msgbox::CloseAfterMs, this);
+    });
+    m_keptTuning = new KeptTuningPrompt(image, *m_link, this);
+    connect(m_keptTuning, &KeptTuningPrompt::tuningRestored, this, [this] {
+        resetEqPage();
+        refreshPages(false);
+        SLOT_Show_CurEffName();
+    });
     connect(m_usbTemp, &USBTempForm::usbClick, this, &TMK360::SLOT_LinkUSB_Func);
     connect(&image, &ParameterImage::updateEffName, this, &TMK360::SLOT_Show_CurEffName);
     connect(m_fileButton, &PresetFileBtn::updateEffName, this, &TMK360::SLOT_Show_CurEffName);
@@ -346,7 +356,7 @@ void TMK360::onConnectedChanged(bool connected)
     m_usbTemp->showConnected(connected);
     m_fileButton->setDeviceEntriesEnabled(connected);
     if (!connected) {
-        m_usbTemp->showTemperature(0, true);
+        m_usbTemp->showNoReading();
         m_curEffName->clear();
         m_overlay->hide();
     }
@@ -358,6 +368,10 @@ void TMK360::onLinkMessage(const QString& text)
     NoticeStyle style{msgbox::Tip, msgbox::Notice, 2000}; // "未连接设备"
     if (text == LinkController::tr("USB连接已断开"))
         style = {msgbox::UsbDisconnected, msgbox::Notice, LinkController::MessageMs};
+    else if (text == LinkController::tr(
+                         "USB连接已断开！处理器已静音，只写入了部分调音数据。重新连接后可以再次发送。") ||
+             text == LinkController::tr("USB连接已断开！预设只写入了一部分。重新连接后可以再次保存。"))
+        style = {msgbox::UsbDisconnected, msgbox::Ok, 0}; // stays until read: the processor is not as it was
     else if (text == LinkController::tr("固件更新失败"))
         style = {msgbox::UpgradeFailed, msgbox::Ok, 0};
     else if (text == LinkController::tr("固件更新完成"))
@@ -370,6 +384,9 @@ void TMK360::onLinkMessage(const QString& text)
 
 void TMK360::onTemperature(int level)
 {
+    // A status reply still on its way when the link dropped is no reading.
+    if (!m_link->isConnected())
+        return;
     if (level != m_usbTemp->shownTemperature())
         m_usbTemp->showTemperature(level, false);
 }

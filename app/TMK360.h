@@ -25,6 +25,7 @@ namespace vqd {
 class DataLock;
 class MainGain_Dlg;
 class FirmwareUpgrade;
+class KeptTuningPrompt;
 class OptionsMenuBtn;
 class OutputSelection;
 class PresetFileBtn;
@@ -156,6 +157,7 @@ private:
     PageContext m_context;
     std::unique_ptr<QtPresetFileDialogs> m_fileDialogs;
     PresetFileActions* m_fileActions = nullptr;
+    KeptTuningPrompt* m_keptTuning = nullptr;
     FirmwareUpgrade* m_upgrade = nullptr;
 
     QLabel* m_logo = nullptr;

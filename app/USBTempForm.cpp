@@ -40,8 +40,10 @@ USBTempForm::USBTempForm(QWidget* parent) : QWidget(parent)
     m_temp = new NumSpin(this);
     m_temp->setObjectName(QStringLiteral("spinBox_temp"));
     m_temp->setKind(ValueKind::Temperature);
-    m_temp->setRange(0, 150);
-    m_temp->setValue(0);
+    // One below the scale: no reading, shown as a dash rather than a false 0°C.
+    m_temp->setRange(NoReading, 150);
+    m_temp->setSpecialValueText(QStringLiteral("--"));
+    m_temp->setValue(NoReading);
     m_temp->setReadOnly(true);
     m_temp->setFocusPolicy(Qt::NoFocus);
     m_temp->setGeometry(px(138), px(7), px(54), px(22));
@@ -91,6 +93,14 @@ void USBTempForm::showTemperature(int v, bool forced)
     m_temp->setValue(qBound(0, v, 150));
     m_bar->setValue(v);
     m_limit.start();
+}
+
+void USBTempForm::showNoReading()
+{
+    m_temp->setValue(NoReading);
+    m_bar->setValue(0);
+    // The first reading of the next connection shows at once.
+    m_limit.stop();
 }
 
 int USBTempForm::shownTemperature() const

@@ -26,7 +26,11 @@ public:
     bool connectedLook() const { return m_connected; }
     // Shows `v` unless an update was shown less than 5 s ago and `forced` is false.
     void showTemperature(int v, bool forced);
+    // While disconnected there is no reading: a dash, not 0°C.
+    void showNoReading();
+    // The shown temperature, or NoReading.
     int shownTemperature() const;
+    static constexpr int NoReading = -1;
 
     PictureButton* linkButton() const { return m_link; }
     TempLightPack* bar() const { return m_bar; }

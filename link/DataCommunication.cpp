@@ -175,6 +175,8 @@ bool DataCommunication::writeHead(int& progress)
             return false;
         }
     }
+    if (progress > 0 && m_batchEnd > 0 && progress > m_batchWritten)
+        m_batchWritten = progress;
     return true;
 }
 
@@ -207,8 +209,11 @@ bool DataCommunication::takeFrame(int progress)
 {
     if (m_stop)
         return true;
-    if (progress > 0)
+    if (progress > 0) {
+        if (progress == m_batchEnd)
+            m_batchEnd = 0; // the last write is in: nothing is left half-written
         emit submitPersent(progress);
+    }
     const frame::Header& header = m_receiver.header();
     switch (header.kind) {
     case frame::Acknowledge:
@@ -244,6 +249,8 @@ void DataCommunication::dispatch(ReplyHandler::Event event)
         break;
     case ReplyHandler::Event::Group0Read:
         emit reDataOver();
+        if (m_factoryResetReads.exchange(false))
+            emit factoryResetRead();
         break;
     case ReplyHandler::Event::AllSlotsRead:
         emit readOutAllData();
@@ -292,10 +299,18 @@ void DataCommunication::SendSYSID(int mID)
 {
     if (m_stop)
         return;
-    if (mID == sysid::Status)
+    if (mID == sysid::Status) {
         queueRead(frame::SystemClass, sysid::Status, 0, 0);
-    else
-        queueWrite(frame::SystemClass, mID, 0, 0, false);
+        return;
+    }
+    queueWrite(frame::SystemClass, mID, 0, 0, false);
+    if (mID == sysid::FactoryReset) {
+        // The processor has thrown its settings away: read them again, as on
+        // connecting, so that the window shows what it now holds.
+        m_factoryResetReads = true;
+        queueConnectReads();
+        emit showProcessBar();
+    }
 }
 
 void DataCommunication::SendOutDataID(int nChannelID, int nDataID)

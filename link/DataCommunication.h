@@ -3,6 +3,7 @@
 #include "FrameCodec.h"
 #include "LinkTimings.h"
 #include "ReplyHandler.h"
+#include "TransferBatch.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -50,6 +51,10 @@ public:
     // file. Only this thread uses it while it runs.
     void setUpgrade(UpgradeSequencer* sequencer) { m_upgrade = sequencer; }
 
+    // The writing batch in progress (none once its last write was answered);
+    // read after the link was lost, it tells what the processor was left holding.
+    TransferBatch transferBatch() const;
+
     // Empties the queue, sets the stop flag and asks the thread to end. Does not wait.
     void stop();
     bool isStopped() const { return m_stop; }
@@ -68,6 +73,8 @@ signals:
     void ReOpenUSB();
     void closeUpDateHex();
     void updateEffName();
+    // The processor's settings have been read again after a factory reset.
+    void factoryResetRead();
     // A relay request with values waits in m_asked; the GUI thread takes it.
     void relayAsked();
     // The last link cycle is over. Unlike QThread::finished it is sent from run(),
@@ -104,6 +111,7 @@ private:
     void queueConnectReads();
     void linkLost();
     void queueMasterOn(bool on);
+    void beginBatch(TransferBatch::Kind kind, int slot, bool muted);
     void markCustomIfModified();
     void handOver(std::function<void()> call);
     void takeRelayRequest();
@@ -120,6 +128,14 @@ private:
     UpgradeSequencer* m_upgrade = nullptr;
 
     std::atomic<int> m_requestCounter{0};
+    // The writing batch: set on the GUI thread when it is queued, advanced by
+    // this thread as its requests go out and are answered.
+    std::atomic<TransferBatch::Kind> m_batchKind{TransferBatch::Kind::None};
+    std::atomic<int> m_batchSlot{0};
+    std::atomic<bool> m_batchMuted{false};
+    std::atomic<int> m_batchEnd{0};
+    std::atomic<int> m_batchWritten{0};
+    std::atomic<bool> m_factoryResetReads{false};
     std::atomic<bool> m_stop{false};
     // Set once the link has been reported lost: no more I/O until the window drops the link.
     std::atomic<bool> m_failed{false};

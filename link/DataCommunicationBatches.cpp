@@ -9,6 +9,8 @@
 #include "PendingOperations.h"
 #include "RequestQueue.h"
 
+#include <limits>
+
 namespace vqd {
 
 namespace {
@@ -29,6 +31,30 @@ void DataCommunication::queueMasterOn(bool on)
     queueWrite(frame::SystemClass, sysid::Master, 0, 0, false, nextProgress());
 }
 
+void DataCommunication::beginBatch(TransferBatch::Kind kind, int slot, bool muted)
+{
+    m_batchKind = kind;
+    m_batchSlot = slot;
+    m_batchMuted = muted;
+    m_batchWritten = 0;
+    // Open-ended until the last request is queued: the thread may already be writing the first.
+    m_batchEnd = std::numeric_limits<int>::max();
+}
+
+TransferBatch DataCommunication::transferBatch() const
+{
+    TransferBatch batch;
+    const int end = m_batchEnd;
+    if (end == 0)
+        return batch;
+    batch.total = end == std::numeric_limits<int>::max() ? int(m_requestCounter) : end;
+    batch.kind = m_batchKind;
+    batch.slot = m_batchSlot;
+    batch.muted = m_batchMuted;
+    batch.written = m_batchWritten;
+    return batch;
+}
+
 void DataCommunication::DownMCUPreset()
 {
     DownMCUPreset(true);
@@ -40,6 +66,7 @@ void DataCommunication::DownMCUPreset(bool nFlag)
         return;
     const int slot = m_state.selectedSlot();
     m_requestCounter = 0;
+    beginBatch(TransferBatch::Kind::SlotStore, slot, !nFlag);
     if (!nFlag)
         queueMasterOn(false);
     queueWrite(frame::SystemClass, sysid::GroupName, 0, slot, false, nextProgress());
@@ -49,6 +76,7 @@ void DataCommunication::DownMCUPreset(bool nFlag)
         queueWrite(frame::OutputClass, channel, 0, slot, true, nextProgress());
     if (!nFlag)
         queueMasterOn(true);
+    m_batchEnd = m_requestCounter.load();
     emit showProcessBar();
     emit updateEffName();
 }
@@ -59,14 +87,17 @@ void DataCommunication::UpMCUPreset()
         return;
     const int slot = m_state.selectedSlot();
     m_requestCounter = 0;
-    if (slot != 0)
+    if (slot != 0) {
+        beginBatch(TransferBatch::Kind::SlotRecall, slot, true);
         queueMasterOn(false);
+    }
     // Data id 0, not the whole-block marker: the replies land in the current program.
     for (int channel = 0; channel < layout::OutputCount; ++channel)
         queueRead(frame::OutputClass, channel, 0, slot, nextProgress());
     if (slot != 0) {
         queueWrite(frame::SystemClass, sysid::GroupName, 0, 0, false, nextProgress());
         queueMasterOn(true);
+        m_batchEnd = m_requestCounter.load();
     }
     emit showProcessBar();
     emit updateEffName();
@@ -102,6 +133,9 @@ void DataCommunication::DownPresetFile()
     if (m_stop)
         return;
     m_requestCounter = 0;
+    beginBatch(m_pending.wholeMachineDownload ? TransferBatch::Kind::WholeMachine
+                                              : TransferBatch::Kind::PresetFile,
+               0, true);
     queueMasterOn(false);
     if (m_pending.singlePresetDownload.exchange(false)) {
         for (int channel = 0; channel < layout::OutputCount; ++channel)
@@ -119,6 +153,7 @@ void DataCommunication::DownPresetFile()
         }
     }
     queueMasterOn(true);
+    m_batchEnd = m_requestCounter.load();
     emit sendDownPresetFile(true);
 }
 

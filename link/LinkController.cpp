@@ -21,7 +21,7 @@ constexpr int UpgradeStartStep = 255;
 
 LinkController::LinkController(ParameterImage& image, PendingOperations& pending, Transport& transport,
                                QObject* parent)
-    : QObject(parent), m_image(image), m_pending(pending), m_state(transport)
+    : QObject(parent), m_image(image), m_pending(pending), m_state(transport), m_kept(image)
 {
     qRegisterMetaType<MessageKind>();
     m_holdOffTimer.setSingleShot(true);
@@ -75,9 +75,12 @@ void LinkController::SLOT_USB_UnLink(bool mShowDlg)
 {
     if (!m_state.isConnected())
         return;
+    const bool upgrading = m_state.upgradeMode();
+    TransferBatch cut;
+    if (m_thread && !upgrading)
+        cut = m_thread->transferBatch();
     if (m_thread && m_thread->isRunning())
         m_thread->stop();
-    const bool upgrading = m_state.upgradeMode();
     if (upgrading) {
         m_state.setUpgradeMode(false);
         m_state.setUpgradeRunning(false);
@@ -85,13 +88,24 @@ void LinkController::SLOT_USB_UnLink(bool mShowDlg)
     // Closing makes a report read that is still waiting return at once, so the
     // thread ends without the GUI thread waiting for it.
     m_state.close();
+    m_settleKept = false;
+    if (!upgrading)
+        m_kept.linkDropped(cut);
     emit connectedChanged(false);
     if (upgrading) {
         emit message(tr("固件更新失败"), MessageKind::Warning);
         emit upgradeEnded(false);
     }
-    if (!upgrading && mShowDlg)
+    if (cut.cutOff()) {
+        emit transferCutOff(cut);
+        // Said even when the caller asked for no message: the processor is not as the user left it.
+        emit message(cut.muted
+                         ? tr("USB连接已断开！处理器已静音，只写入了部分调音数据。重新连接后可以再次发送。")
+                         : tr("USB连接已断开！预设只写入了一部分。重新连接后可以再次保存。"),
+                     MessageKind::Warning);
+    } else if (!upgrading && mShowDlg) {
         emit message(tr("USB连接已断开"), MessageKind::Warning);
+    }
 }
 
 void LinkController::onDeviceArrived(const QString& path)
@@ -132,6 +146,9 @@ bool LinkController::connectDevice(bool showFailure)
 
 void LinkController::startLink()
 {
+    // Before startThread() clears the flags and the connect-time reads replace the working copy.
+    m_kept.linkStarting();
+    m_settleKept = true;
     DataCommunication* thread = startThread(false);
     // The version read goes out first, before change detection can run against
     // a shadow copy that does not yet hold the processor's values.
@@ -163,7 +180,15 @@ DataCommunication* LinkController::startThread(bool upgrade)
     });
     connect(thread, &DataCommunication::reLampDataOver, this, &LinkController::mirrorStatus);
     connect(thread, &DataCommunication::linkEnded, thread, &QObject::deleteLater);
-    connect(thread, &DataCommunication::reDataOver, this, &LinkController::allDataRead);
+    connect(thread, &DataCommunication::reDataOver, this, [this] {
+        emit allDataRead();
+        if (m_settleKept) {
+            m_settleKept = false;
+            if (m_kept.processorRead() != KeptTuning::Reason::None)
+                emit keptTuningOffered();
+        }
+    });
+    connect(thread, &DataCommunication::factoryResetRead, this, &LinkController::factoryResetDone);
     connect(thread, &DataCommunication::readSysDataOver, this, &LinkController::systemRead);
     connect(thread, &DataCommunication::readOutAllData, this, &LinkController::allSlotsRead);
     connect(thread, &DataCommunication::updateEffName, this, &LinkController::presetNameChanged);
@@ -247,6 +272,22 @@ void LinkController::SLOT_Close_UpdateHex_Func()
     SLOT_USB_UnLink(false);
     emit message(tr("固件更新完成"), MessageKind::Information);
     emit upgradeEnded(true);
+}
+
+void LinkController::sendKeptTuning()
+{
+    if (!m_kept.isOffered() || !isConnected())
+        return;
+    holdOffMirroring(ResendHoldOffMs);
+    int slot = m_state.selectedSlot();
+    m_kept.send(m_pending, slot);
+    m_state.setSelectedSlot(slot);
+}
+
+void LinkController::keepProcessorTuning()
+{
+    if (m_kept.isOffered())
+        m_kept.drop();
 }
 
 void LinkController::holdOffMirroring(int ms)

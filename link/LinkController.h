@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClockTimer.h"
+#include "KeptTuning.h"
 #include "LinkState.h"
 #include "LinkTimings.h"
 #include "LinkView.h"
@@ -69,6 +70,16 @@ public:
     // false when another instance holds it or it does not open.
     bool OpenUpdateHex_Usb_Connect(int index);
 
+    // The tool's tuning kept across the last connect, when the processor's differs from it.
+    const KeptTuning& keptTuning() const { return m_kept; }
+    // The user's choice after keptTuningOffered(): send the tool's tuning
+    // (one batch with progress) or keep what the processor holds.
+    void sendKeptTuning();
+    void keepProcessorTuning();
+
+    // How long status replies are kept from overwriting a tuning being sent back.
+    static constexpr int ResendHoldOffMs = 6000;
+
 public slots:
     void SLOT_AutoConnectUSB();
     void SLOT_LinkUSB_Func(bool mFlag);
@@ -102,6 +113,13 @@ signals:
     void transferProgress(int acknowledged);
     // A preset file's batch was queued; `download` when it rewrote the processor.
     void presetFileSent(bool download);
+    // The processor's settings were read again after a factory reset.
+    void factoryResetDone();
+    // The link was lost while a batch was writing to the processor.
+    void transferCutOff(const vqd::TransferBatch& batch);
+    // After the connect-time reads: the tool held a tuning of its own that
+    // differs from the processor's (see keptTuning()); the user chooses.
+    void keptTuningOffered();
 
     // Firmware upgrade: the loader's acknowledged steps, a line of text
     // instead of the percentage, and the end (true when the finish step was acknowledged).
@@ -128,6 +146,9 @@ private:
     LinkTimings m_timings;
     bool m_holdOff = false;
     UpgradeSequencer m_upgrade;
+    KeptTuning m_kept;
+    // The next connect-time reads settle the kept tuning.
+    bool m_settleKept = false;
     QStringList m_upgradeDevices;
 };
 

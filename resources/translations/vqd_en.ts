@@ -834,6 +834,65 @@ Clear the data?</translation>
     </message>
 </context>
 <context>
+    <name>vqd::KeptTuningDlg</name>
+    <message>
+        <source>调音不一致</source>
+        <translation>Tunings differ</translation>
+    </message>
+    <message>
+        <source>未连接时在本软件中修改的调音与处理器中的调音不同。要把本软件的调音发送到处理器，还是保留处理器的调音？</source>
+        <translation>The tuning in this tool was changed while the processor was not connected and differs from the processor's. Send this tool's tuning to the processor, or keep the processor's?</translation>
+    </message>
+    <message>
+        <source>发送本软件的调音</source>
+        <translation>Send this tool's</translation>
+    </message>
+    <message>
+        <source>保留处理器的调音</source>
+        <translation>Keep the processor's</translation>
+    </message>
+    <message>
+        <source>上次发送被中断</source>
+        <translation>The last transfer was cut off</translation>
+    </message>
+    <message>
+        <source>上次发送时USB连接断开：处理器已静音，只写入了部分调音数据。本软件仍保存着完整的调音，可以再次发送。</source>
+        <translation>USB was disconnected during the last transfer: the processor is muted and holds a partial tuning. This tool still has the whole tuning and can send it again.</translation>
+    </message>
+    <message>
+        <source>再次发送</source>
+        <translation>Send again</translation>
+    </message>
+    <message>
+        <source>保持处理器现状</source>
+        <translation>Leave as it is</translation>
+    </message>
+    <message>
+        <source>上次保存被中断</source>
+        <translation>The last store was cut off</translation>
+    </message>
+    <message>
+        <source>上次保存到预设%1时USB连接断开：该预设只写入了一部分。本软件仍保存着完整的调音，可以再次保存。</source>
+        <translation>USB was disconnected while storing preset %1: the preset holds only part of it. This tool still has the whole tuning and can store it again.</translation>
+    </message>
+    <message>
+        <source>再次保存</source>
+        <translation>Store again</translation>
+    </message>
+    <message>
+        <source>发送时也会写入六个预设。</source>
+        <translation>Sending also writes the six presets.</translation>
+    </message>
+    <message>
+        <source>不同之处（处理器 -&gt; 本软件）：</source>
+        <translation>Differences (processor -&gt; this tool):</translation>
+    </message>
+    <message>
+        <source>（无）</source>
+        <translation>(none)</translation>
+    </message>
+</context>
+<context>
     <name>vqd::LinkController</name>
     <message>
         <source>固件更新失败</source>
@@ -850,6 +909,14 @@ Clear the data?</translation>
     <message>
         <source>固件更新完成</source>
         <translation>Firmware update completed</translation>
+    </message>
+    <message>
+        <source>USB连接已断开！处理器已静音，只写入了部分调音数据。重新连接后可以再次发送。</source>
+        <translation>USB disconnected! The processor is muted and holds a partial tuning. Connect it again to send the tuning again.</translation>
+    </message>
+    <message>
+        <source>USB连接已断开！预设只写入了一部分。重新连接后可以再次保存。</source>
+        <translation>USB disconnected! The preset was only partly stored. Connect the processor again to store it again.</translation>
     </message>
 </context>
 <context>
@@ -1237,6 +1304,10 @@ Clear the data?</translation>
     <message>
         <source>加密</source>
         <translation>Encryption</translation>
+    </message>
+    <message>
+        <source>已恢复出厂设置</source>
+        <translation>Factory settings restored</translation>
     </message>
 </context>
 <context>

@@ -834,6 +834,65 @@
     </message>
 </context>
 <context>
+    <name>vqd::KeptTuningDlg</name>
+    <message>
+        <source>调音不一致</source>
+        <translation>調整データの不一致</translation>
+    </message>
+    <message>
+        <source>未连接时在本软件中修改的调音与处理器中的调音不同。要把本软件的调音发送到处理器，还是保留处理器的调音？</source>
+        <translation>未接続の間にこのソフトで変更した調整データが、プロセッサーの調整データと異なります。このソフトの調整データをプロセッサーに送信しますか、それともプロセッサーの調整データを残しますか？</translation>
+    </message>
+    <message>
+        <source>发送本软件的调音</source>
+        <translation>このソフトの設定を送信</translation>
+    </message>
+    <message>
+        <source>保留处理器的调音</source>
+        <translation>プロセッサーの設定を保持</translation>
+    </message>
+    <message>
+        <source>上次发送被中断</source>
+        <translation>前回の送信が中断されました</translation>
+    </message>
+    <message>
+        <source>上次发送时USB连接断开：处理器已静音，只写入了部分调音数据。本软件仍保存着完整的调音，可以再次发送。</source>
+        <translation>前回の送信中にUSB接続が切断されました。プロセッサーはミュートされ、調整データの一部しか書き込まれていません。このソフトには調整データがすべて残っているので、もう一度送信できます。</translation>
+    </message>
+    <message>
+        <source>再次发送</source>
+        <translation>再送信</translation>
+    </message>
+    <message>
+        <source>保持处理器现状</source>
+        <translation>このままにする</translation>
+    </message>
+    <message>
+        <source>上次保存被中断</source>
+        <translation>前回の保存が中断されました</translation>
+    </message>
+    <message>
+        <source>上次保存到预设%1时USB连接断开：该预设只写入了一部分。本软件仍保存着完整的调音，可以再次保存。</source>
+        <translation>プリセット%1への保存中にUSB接続が切断されました。このプリセットには一部しか書き込まれていません。このソフトには調整データがすべて残っているので、もう一度保存できます。</translation>
+    </message>
+    <message>
+        <source>再次保存</source>
+        <translation>再保存</translation>
+    </message>
+    <message>
+        <source>发送时也会写入六个预设。</source>
+        <translation>送信すると6つのプリセットも書き込まれます。</translation>
+    </message>
+    <message>
+        <source>不同之处（处理器 -&gt; 本软件）：</source>
+        <translation>相違点（プロセッサー -&gt; このソフト）：</translation>
+    </message>
+    <message>
+        <source>（无）</source>
+        <translation>（なし）</translation>
+    </message>
+</context>
+<context>
     <name>vqd::LinkController</name>
     <message>
         <source>固件更新失败</source>
@@ -850,6 +909,14 @@
     <message>
         <source>固件更新完成</source>
         <translation>ファームウェアの更新が完了しました</translation>
+    </message>
+    <message>
+        <source>USB连接已断开！处理器已静音，只写入了部分调音数据。重新连接后可以再次发送。</source>
+        <translation>USB接続が切断されました！プロセッサーはミュートされ、調整データの一部しか書き込まれていません。再接続すると、もう一度送信できます。</translation>
+    </message>
+    <message>
+        <source>USB连接已断开！预设只写入了一部分。重新连接后可以再次保存。</source>
+        <translation>USB接続が切断されました！プリセットは一部しか保存されていません。再接続すると、もう一度保存できます。</translation>
     </message>
 </context>
 <context>
@@ -1237,6 +1304,10 @@
     <message>
         <source>加密</source>
         <translation>暗号化</translation>
+    </message>
+    <message>
+        <source>已恢复出厂设置</source>
+        <translation>工場出荷時の設定に戻しました</translation>
     </message>
 </context>
 <context>

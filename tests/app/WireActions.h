@@ -45,6 +45,22 @@ inline QByteArray customName()
     return wireFrame(0xA1, 0, 9, 0, 0, QByteArray("Custom").leftJustified(16, '\0'));
 }
 
+// The reads of connecting: the system items (sources, master, roles, current
+// preset, boot settings, device information), the seven group names and the
+// twelve output blocks (data id 0x77: the whole block).
+inline QByteArrayList connectTimeReads()
+{
+    QByteArrayList reads;
+    const QByteArray none(8, '\0');
+    for (int id : {0x02, 0x05, 0x06, 0x07, 0x34, 0x08, 0x12})
+        reads << wireFrame(0xA2, 0, 9, id, 0, none);
+    for (int group = 0; group < 7; ++group)
+        reads << wireFrame(0xA2, group, 9, 0, 0, none);
+    for (int channel = 0; channel < 12; ++channel)
+        reads << wireFrame(0xA2, 0, 4, channel, 0x77, none);
+    return reads;
+}
+
 } // namespace tunertest
 
 Q_DECLARE_METATYPE(tunertest::Action)

@@ -8,5 +8,6 @@ void addDelayPageRows();
 void addHomePageRows();
 void addMixerPageRows();
 void addPresetPanelRows();
+void addKeptTuningRows();
 
 } // namespace tunertest

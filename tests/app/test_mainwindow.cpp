@@ -177,7 +177,10 @@ void TestMainWindow::linkLossAndReturn()
     QVERIFY(tuner.window->presetNameLabel()->text().isEmpty());
     QVERIFY(!tuner.window->usbTempForm()->connectedLook());
     QVERIFY(!tuner.wholeMachineEntriesEnabled());
-    QCOMPARE(tuner.window->usbTempForm()->shownTemperature(), 0);
+    // No reading, not a false 0°C.
+    QCOMPARE(tuner.window->usbTempForm()->shownTemperature(), int(USBTempForm::NoReading));
+    QCOMPARE(tuner.window->usbTempForm()->findChild<QSpinBox*>(QStringLiteral("spinBox_temp"))->text(),
+             QStringLiteral("--"));
     QVERIFY(claim().isEmpty());
 
     tuner.transport.plugIn();

@@ -170,10 +170,11 @@ void TestWindowToWire::actionSendsFrames_data()
     QTest::addRow("built-in amplifier switched on in its dialog")
         << Action(switchAmplifierOn)
         << QByteArrayList{hex("7c7c7ceea10100090500000008001b00013700640100ecaa")};
-    // System id 96 with eight zero bytes.
+    // System id 96 with eight zero bytes, then the reads of connecting: the
+    // window shows what the processor holds after the reset.
     QTest::addRow("factory reset confirmed")
         << Action([](TunerFixture& t) { answerFactoryReset(t, QMsgBox::Next); })
-        << QByteArrayList{hex("7c7c7ceea10100096000000008000000000000000000c1aa")};
+        << (QByteArrayList{hex("7c7c7ceea10100096000000008000000000000000000c1aa")} + connectTimeReads());
     QTest::addRow("factory reset refused")
         << Action([](TunerFixture& t) { answerFactoryReset(t, QMsgBox::Cancel); }) << QByteArrayList{};
 
@@ -258,6 +259,7 @@ void TestWindowToWire::actionSendsFrames_data()
     addHomePageRows();
     addMixerPageRows();
     addPresetPanelRows();
+    addKeptTuningRows();
 }
 
 void TestWindowToWire::actionSendsFrames()
