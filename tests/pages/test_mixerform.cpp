@@ -252,8 +252,14 @@ void TestMixerForm::levelEditSendsThatOutputsRecordOnly()
     QVERIFY(waitSent(processor));
     QByteArray written = before;
     written[(out::MixerLevels + input) % 8] = char(level);
-    const QVector<OutputWrite> expected{{output, record, written}};
-    QCOMPARE(outputWrites(processor), expected);
+    const QVector<OutputWrite> writes = outputWrites(processor);
+    // A held button takes three steps, and the link may send one before the
+    // next is taken: one write, or one per step, all of that record, the last with the final level.
+    const int mostWrites = edit == Edit::Add || edit == Edit::Redu ? 3 : 1;
+    QVERIFY2(!writes.isEmpty() && writes.size() <= mostWrites, qPrintable(QString::number(writes.size())));
+    for (const OutputWrite& w : writes)
+        QVERIFY(w.channel == output && w.record == record);
+    QCOMPARE(writes.last(), (OutputWrite{output, record, written}));
     QCOMPARE(quint8(processor.outputBlock(output)[out::MixerLevels + input]), quint8(level));
 }
 
