@@ -73,7 +73,9 @@ void KeptTuningDlg::retranslate()
         break;
     }
     if (m_withSlots)
-        text += QLatin1Char(' ') + tr("发送时也会写入六个预设。");
+        // Sentences in Chinese and Japanese follow one another without a space.
+        text +=
+            (text.endsWith(QChar(0x3002)) ? QString() : QStringLiteral(" ")) + tr("发送时也会写入六个预设。");
     m_text->setText(text);
     const QString header = tr("不同之处（处理器 -> 本软件）：");
     m_list->setPlainText(m_differences.isEmpty()

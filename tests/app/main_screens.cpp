@@ -7,6 +7,7 @@
 #include "AdvDlg.h"
 #include "DelayForm.h"
 #include "DelayOFFDlg.h"
+#include "KeptTuningDlg.h"
 #include "Language.h"
 #include "LoopbackTransport.h"
 #include "OptionsMenuBtn.h"
@@ -185,6 +186,13 @@ int main(int argc, char* argv[])
         window.showPage(PageId::Home);
         saveScreenshot(&window, out, "home-presets");
         shoot(new SaveDlg(image, 4, &window), out, "dlg-presetname");
+        const QStringList differences{QStringLiteral("CH-1 EQ 5 gain: +0.0dB -> +2.0dB"),
+                                      QStringLiteral("CH-3 delay: 0.000ms -> 1.250ms"),
+                                      QStringLiteral("CH-12 high-pass frequency: 20Hz -> 80Hz")};
+        shoot(new KeptTuningDlg(KeptTuningDlg::Situation::OfflineChanges, 0, false, differences, &window), out,
+              "dlg-kepttuning");
+        shoot(new KeptTuningDlg(KeptTuningDlg::Situation::CutOffMuted, 0, true, differences, &window), out,
+              "dlg-kepttuning-cutoff");
         window.fileButton()->popupmenu();
         screenshotPause(200);
         window.fileButton()->menu()->grab().save(out + "/menu-file.png");
