@@ -1,9 +1,11 @@
 #include "Command.h"
 #include "ExitCodes.h"
+#include "FileRefusal.h"
 #include "FirmwareFile.h"
 #include "LinkController.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
+#include "PresetFileRead.h"
 #include "PullWholeMachine.h"
 #include "Transport.h"
 #include "TransportFactory.h"
@@ -29,15 +31,15 @@ constexpr int GiveUpMs = 60 * 60 * 1000;
 
 std::optional<FirmwareFile> readFirmware(const QString& path, QTextStream& err)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "cannot open " << path << '\n';
+    const FileRead file = readRegularFile(path, FirmwareFile::MaxFileSize, "firmware file");
+    if (!file.ok()) {
+        refuseFile(err, path, file.error);
         return std::nullopt;
     }
     QString why;
-    std::optional<FirmwareFile> firmware = FirmwareFile::parse(file.readAll(), &why);
+    std::optional<FirmwareFile> firmware = FirmwareFile::parse(file.bytes, &why);
     if (!firmware)
-        err << path << ": not a firmware file: " << why << '\n';
+        refuseFile(err, path, QStringLiteral("not a firmware file: ") + why);
     return firmware;
 }
 

@@ -1,8 +1,10 @@
 #include "Command.h"
 #include "FactoryPresets.h"
+#include "FileRefusal.h"
 #include "ParameterImage.h"
 #include "PresetDiff.h"
 #include "PresetDocument.h"
+#include "PresetFileRead.h"
 #include "PresetMessages.h"
 #include "PresetReader.h"
 #include "PresetScrambler.h"
@@ -18,22 +20,32 @@ using namespace vqd;
 namespace {
 constexpr int Usage = 2;
 
-bool readFile(const QString& path, QByteArray* bytes, QTextStream& err)
+// `preset dump` prints a whole-machine file as indented JSON of 750 KB at
+// most (every byte at its widest); `pack` takes such text back.
+constexpr qint64 PresetJsonMaxBytes = 8 * PresetFileMaxBytes;
+
+bool readFile(const QString& path, qint64 maxBytes, const char* kind, QByteArray* bytes, QTextStream& err)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "vqd-tool preset: cannot open " << path << '\n';
+    FileRead file = readRegularFile(path, maxBytes, kind);
+    if (!file.ok()) {
+        refuseFile(err, path, file.error);
         return false;
     }
-    *bytes = file.readAll();
+    *bytes = std::move(file.bytes);
     return true;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, QTextStream& err)
 {
+    const QString problem = targetProblem(path);
+    if (!problem.isEmpty()) {
+        refuseFile(err, path, QStringLiteral("cannot write: ") + problem);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        err << "vqd-tool preset: cannot write " << path << '\n';
+        refuseFile(err, path, QStringLiteral("cannot write: ") + plainReason(file.errorString()));
+        file.cancelWriting();
         return false;
     }
     return true;
@@ -58,13 +70,11 @@ public:
 int runDump(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QByteArray bytes;
-    if (!readFile(args.at(0), &bytes, err)) {
-        out << "unreadable\n"; // the tuner shows no message for a file it cannot open
+    if (!readFile(args.at(0), PresetFileMaxBytes, "preset file", &bytes, err))
         return 1;
-    }
     QJsonObject root;
     if (!PresetReader::parse(scrambler::apply(bytes), &root)) {
-        err << "vqd-tool preset: " << args.at(0) << " is not a preset file\n";
+        refuseFile(err, args.at(0), presetRefusal(bytes, PresetReadResult()));
         return 1;
     }
     out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
@@ -74,17 +84,20 @@ int runDump(const QStringList& args, QTextStream& out, QTextStream& err)
 int runPack(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QByteArray text;
-    if (!readFile(args.at(0), &text, err))
+    if (!readFile(args.at(0), PresetJsonMaxBytes, "preset text", &text, err))
         return 1;
     const QJsonDocument doc = QJsonDocument::fromJson(text);
     if (!doc.isObject()) {
         out << "unreadable\n";
+        refuseFile(err, args.at(0), QStringLiteral("not a JSON object"));
         return 1;
     }
     const PresetReadResult result =
         PresetReader::readDocument(doc.object(), PresetReader::opensAsSingle(args.at(1), doc.object()));
     if (!result.ok) {
         printRefusal(result, out);
+        refuseFile(err, args.at(0),
+                   presetRefusal(scrambler::apply(doc.toJson(QJsonDocument::Compact)), result));
         return 1;
     }
     return writeFile(args.at(1), scrambler::apply(doc.toJson(QJsonDocument::Compact)), err) ? 0 : 1;
@@ -92,20 +105,25 @@ int runPack(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    QByteArray bytes;
-    if (!readFile(args.at(0), &bytes, err)) {
-        out << "unreadable\n"; // the tuner shows no message for a file it cannot open
+    const QString& path = args.at(0);
+    const FileRead file = readPresetFile(path);
+    if (!file.ok()) {
+        refuseFile(err, path, file.error);
         return 1;
     }
-    QJsonObject root;
-    if (!PresetReader::parse(scrambler::apply(bytes), &root)) {
-        out << "unreadable\n";
-        return 1;
-    }
-    const bool single = PresetReader::opensAsSingle(args.at(0), root);
-    const PresetReadResult result = PresetReader::readDocument(root, single);
-    if (!result.ok) {
-        printRefusal(result, out);
+    ParameterImage scratch;
+    scratch.initialise();
+    CollectingSink sink;
+    PresetDocument document(scratch, &sink);
+    document.setEnglish(true);
+    bool single = true;
+    if (!document.readAsOpened(path, file, &single)) {
+        // What the tuner shows for it, then why, for the log.
+        if (sink.texts.isEmpty())
+            out << "unreadable\n";
+        for (const QString& text : sink.texts)
+            out << text << '\n';
+        refuseFile(err, path, document.errorString());
         return 1;
     }
     out << PresetReader::kindName(single) << '\n';
@@ -121,9 +139,7 @@ bool load(const QString& path, ParameterImage* image, bool* single, QTextStream&
     document.setEnglish(true);
     if (document.readAsOpened(path, single))
         return true;
-    err << path << ": "
-        << (sink.texts.isEmpty() ? QStringLiteral("unreadable") : sink.texts.join(QLatin1String("; ")))
-        << '\n';
+    refuseFile(err, path, document.errorString());
     return false;
 }
 

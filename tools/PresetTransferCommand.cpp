@@ -1,12 +1,14 @@
 #include "Command.h"
 #include "DataCommunication.h"
 #include "ExitCodes.h"
+#include "FileRefusal.h"
 #include "LinkController.h"
 #include "LinkSession.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
 #include "PresetDocument.h"
 #include "PresetFileActions.h"
+#include "PresetFileRead.h"
 #include "PresetHost.h"
 #include "PresetReader.h"
 #include "PullWholeMachine.h"
@@ -30,6 +32,13 @@ int runPull(const QStringList& args, QTextStream&, QTextStream& err)
 
 int pullWholeMachine(const QString& file, QTextStream& err)
 {
+    // Reading the whole processor takes a while: a file that cannot be written
+    // is refused before it starts.
+    const QString problem = writeProblem(file);
+    if (!problem.isEmpty()) {
+        refuseFile(err, file, QStringLiteral("cannot write: ") + problem);
+        return exitcode::Failed;
+    }
     LinkSession session(err);
     session.setLinkLostHandler([&] {
         err << "vqd-tool: the processor stopped answering or was unplugged; the link was lost and nothing "
@@ -50,7 +59,7 @@ int pullWholeMachine(const QString& file, QTextStream& err)
                 if (document.write(file, false)) {
                     session.finish(exitcode::Ok);
                 } else {
-                    err << "Save All Presets Error\n";
+                    refuseFile(err, file, document.errorString());
                     session.finish(exitcode::Failed);
                 }
             });
@@ -86,15 +95,16 @@ int runPush(const QStringList& args, QTextStream&, QTextStream& err)
     const QString file = args[0];
     CommandLineSink sink(err);
     bool single = true;
+    // Read once: the file is checked, and later loaded, from these bytes.
+    const FileRead bytes = readPresetFile(file);
     {
         // Refuse a file the tuner would refuse before anything reaches the processor.
         ParameterImage scratch;
         scratch.initialise();
-        PresetDocument check(scratch, &sink);
+        PresetDocument check(scratch);
         check.setEnglish(true);
-        if (!check.readAsOpened(file, &single)) {
-            if (!QFile::exists(file))
-                err << "cannot open " << file << '\n';
+        if (!check.readAsOpened(file, bytes, &single)) {
+            refuseFile(err, file, check.errorString());
             return exitcode::Failed;
         }
     }
@@ -108,6 +118,7 @@ int runPush(const QStringList& args, QTextStream&, QTextStream& err)
     session.setLinkLostHandler([&] { return reportCutOff(written, maximum, batchDone, err); });
     PresetFileActions actions(session.image(), session.pending(), host, &sink, nullptr);
     actions.setNameFromFile(false); // the processor gets exactly what the file holds
+    actions.document().preload(file, bytes);
     return session.run(
         [&](DataCommunication* thread) {
             QObject::connect(thread, &DataCommunication::sendDownPresetFile, thread,

@@ -1,5 +1,7 @@
 #include "Command.h"
 #include "EQFilter.h"
+#include "ExitCodes.h"
+#include "FileRefusal.h"
 #include "ParameterImage.h"
 #include "PresetDocument.h"
 
@@ -8,17 +10,6 @@
 namespace {
 const char* const Usage =
     "usage: vqd-tool response [--channel N] [FILE]   (N = 0..11, default 0; FILE a preset file)\n";
-
-// Messages of the preset reader, for the command line.
-class ErrorSink : public vqd::PresetMessageSink
-{
-public:
-    explicit ErrorSink(QTextStream& err) : m_err(err) {}
-    void showPresetMessage(const vqd::PresetNotice& notice) override { m_err << notice.text << '\n'; }
-
-private:
-    QTextStream& m_err;
-};
 
 // One line per grid point: the frequency as the EQ frequency table writes it,
 // then the channel's total response in dB.
@@ -58,12 +49,11 @@ int runResponse(const QStringList& args, QTextStream& out, QTextStream& err)
     image.initialise();
     if (!rest.isEmpty()) {
         // Group 0 of the file, loaded as the tuner opens it.
-        ErrorSink sink(err);
-        vqd::PresetDocument document(image, &sink);
+        vqd::PresetDocument document(image);
         document.setEnglish(true);
         if (!document.readAsOpened(rest[0])) {
-            err << rest[0] << ": not a preset file the tuner accepts\n";
-            return 1;
+            refuseFile(err, rest[0], document.errorString());
+            return exitcode::Failed;
         }
     }
     printResponse(image, channel, out);

@@ -19,6 +19,12 @@ struct FirmwareFile
     // The MCU image of a large file starts after the DSP image and its tail.
     static constexpr int LargeMcuStart = 0x40008;
     static constexpr quint8 CheckSeed = 0x12;
+    // The largest file read: a firmware file is the 256 KiB DSP image and the
+    // microcontroller images of the processor and its panel, each a fraction
+    // of that. No firmware file to measure is at hand, so the limit is
+    // generous (64 times the DSP image); it only keeps a wrong pick from
+    // filling the memory.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 
     QByteArray dsp;
     QByteArray mcu;

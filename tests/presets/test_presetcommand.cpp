@@ -3,9 +3,12 @@
 #include "ParameterImage.h"
 #include "PresetDocument.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace vqd;
 using namespace fixtures;
@@ -16,6 +19,38 @@ struct Run
     int code;
     QString out;
 };
+
+struct FullRun
+{
+    int code;
+    QString out;
+    QString err;
+};
+
+// The tool's exit code for a refused file.
+constexpr int Failed = 1;
+
+// Runs the tool where no processor is: a command that gets as far as
+// connecting says so. A tool still running after the limit (far above the
+// fraction of a second it needs) is killed, so a file that blocks it fails
+// the test instead of hanging it.
+FullRun vqdToolAlone(const QStringList& args, const QString& folder)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VQD_TRANSPORT", "sim");
+    env.insert("XDG_RUNTIME_DIR", folder);
+    env.insert("XDG_CONFIG_HOME", folder);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VQD_TOOL), args);
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, QString(), QStringLiteral("still running after 30 s")};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
 
 Run vqdTool(const QStringList& args)
 {
@@ -56,12 +91,20 @@ private slots:
     void diffOfUnreadableFile();
     void responseOfPresetFile();
     void usage();
+    void badFile_data();
+    void badFile();
+    void firmwareFileRefused_data();
+    void firmwareFileRefused();
+    void pullToUnwritablePath_data();
+    void pullToUnwritablePath();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    void makeBadFiles();
     void writeDamaged(const QString& name, bool single, const std::function<void(QJsonObject&)>& damage);
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_noProcessor;
     ParameterImage m_image;
 };
 
@@ -129,6 +172,35 @@ void TestPresetCommand::initTestCase()
     kinds.output(11).setMixerLevel(15, 55);
     kinds.setGroupName(0, "Club");
     PresetDocument(kinds).write(path("kinds.jsah"), false);
+    makeBadFiles();
+}
+
+void TestPresetCommand::makeBadFiles()
+{
+    QVERIFY(QDir(m_dir.path()).mkdir("bad"));
+    const auto bad = [this](const QString& name) { return path("bad/" + name); };
+    QVERIFY(QFile::link(bad("nowhere.jsah"), bad("dangling.jsah")));
+    // Fails for every user, root included, with the system's own reason.
+    QVERIFY(QFile::link(bad("loop-b.jsah"), bad("loop-a.jsah")));
+    QVERIFY(QFile::link(bad("loop-a.jsah"), bad("loop-b.jsah")));
+    QVERIFY(QDir(m_dir.path()).mkdir("bad/folder.jsah"));
+    QVERIFY(::mkfifo(QFile::encodeName(bad("fifo.jsah")).constData(), 0644) == 0);
+    QVERIFY(writeBytes(bad("empty.jsah"), QByteArray()));
+    // Sparse: 100 MB that take no disk space.
+    QVERIFY(QFile::copy(path("base.jsah"), bad("huge.jsah")));
+    QVERIFY(QFile(bad("huge.jsah")).resize(100 * 1024 * 1024));
+    const QByteArray whole = readBytes(path("base.jsah"));
+    QVERIFY(writeBytes(bad("truncated.jsah"), whole.left(whole.size() / 2)));
+    QByteArray noise(3000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    QVERIFY(writeBytes(bad("binary.jsah"), noise));
+    QVERIFY(QFile::copy(path("plain.jssh"), bad("plain.jssh")));
+    QVERIFY(QFile::copy(path("whole-named-single.jssh"), bad("wrong-kind.jssh")));
+    QVERIFY(QFile::copy(path("noclient.jsah"), bad("noclient.jsah")));
+    QVERIFY(writeBytes(bad("short.bin"), "WMCU01234"));
+    QVERIFY(writeBytes(bad("huge.bin"), "WMCU"));
+    QVERIFY(QFile(bad("huge.bin")).resize(100 * 1024 * 1024));
 }
 
 void TestPresetCommand::check_data()
@@ -145,7 +217,7 @@ void TestPresetCommand::check_data()
     QTest::addRow("group 0") << "group0.jsah" << 1
                              << "No sound effect name data\nFailed to read preset for group 0\n";
     QTest::addRow("plain JSON") << "plain.jssh" << 1 << "unreadable\n";
-    QTest::addRow("no such file") << "missing.jssh" << 1 << "unreadable\n";
+    QTest::addRow("no such file: nothing the tuner would show") << "missing.jssh" << 1 << "";
 }
 
 void TestPresetCommand::check()
@@ -276,6 +348,101 @@ void TestPresetCommand::usage()
     QCOMPARE(tool({}).code, 2);
     QCOMPARE(tool({"check"}).code, 2);
     QCOMPARE(tool({"frobnicate", "x"}).code, 2);
+}
+
+void TestPresetCommand::badFile_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    const struct
+    {
+        const char* file;
+        const char* reason;
+    } files[] = {
+        {"missing.jsah", "no such file"},
+        {"dangling.jsah", "no such file"},
+        {"loop-a.jsah", "too many levels of symbolic links"},
+        {"folder.jsah", "is a directory"},
+        {"fifo.jsah", "not a regular file"},
+        {"empty.jsah", "empty file"},
+        {"huge.jsah", "larger than 524288 bytes, no preset file is that large"},
+        {"truncated.jsah", "truncated"},
+        {"binary.jsah", "not a preset file: no preset document in it"},
+        {"plain.jssh", "not a preset file: plain JSON, not packed (vqd-tool preset pack makes one)"},
+        {"wrong-kind.jssh", "not a preset file: Not PC Preset"},
+        {"noclient.jsah", "not a preset file: no client record"},
+    };
+    const QStringList commands[] = {{"push"}, {"preset", "check"}, {"response", "--channel", "3"}};
+    for (const QStringList& command : commands)
+        for (const auto& f : files)
+            QTest::addRow("%s: %s", qPrintable(command.first()), f.file) << command << f.file << f.reason;
+}
+
+void TestPresetCommand::badFile()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    const QString bad = path("bad/" + file);
+    const FullRun r = vqdToolAlone(command + QStringList{bad}, m_noProcessor.path());
+    QVERIFY2(r.err.contains("vqd-tool: " + bad + ": " + reason + "\n"), qPrintable(r.err));
+    QCOMPARE(r.code, Failed);
+    // Refused before it looked for a processor.
+    QVERIFY2(!r.err.contains("No device connected"), qPrintable(r.err));
+    if (command.first() != "preset")
+        QCOMPARE(r.out, QString());
+}
+
+void TestPresetCommand::firmwareFileRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("FIFO") << "fifo.jsah"
+                          << "not a regular file";
+    QTest::addRow("100 MB") << "huge.bin"
+                            << "larger than 16777216 bytes, no firmware file is that large";
+    QTest::addRow("folder") << "folder.jsah"
+                            << "is a directory";
+    QTest::addRow("missing") << "missing.bin"
+                             << "no such file";
+    QTest::addRow("9 bytes") << "short.bin"
+                             << "not a firmware file: the file has 9 bytes or fewer";
+}
+
+void TestPresetCommand::firmwareFileRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    const QString bad = path("bad/" + file);
+    for (const char* command : {"check", "flash"}) {
+        const FullRun r = vqdToolAlone({"firmware", command, bad}, m_noProcessor.path());
+        QCOMPARE(r.err, "vqd-tool: " + bad + ": " + reason + "\n");
+        QCOMPARE(r.code, Failed);
+    }
+}
+
+void TestPresetCommand::pullToUnwritablePath_data()
+{
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("no such folder") << "bad/none/x.jsah"
+                                    << "cannot write: no such file or directory";
+    QTest::addRow("a folder") << "bad/folder.jsah"
+                              << "cannot write: is a directory";
+    QTest::addRow("below a file") << "base.jsah/x.jsah"
+                                  << "cannot write: not a directory";
+    QTest::addRow("a FIFO") << "bad/fifo.jsah"
+                            << "cannot write: not a regular file";
+}
+
+void TestPresetCommand::pullToUnwritablePath()
+{
+    QFETCH(QString, out);
+    QFETCH(QString, reason);
+    const FullRun r = vqdToolAlone({"pull", path(out)}, m_noProcessor.path());
+    QCOMPARE(r.err, "vqd-tool: " + path(out) + ": " + reason + "\n");
+    QCOMPARE(r.code, Failed);
 }
 
 QTEST_GUILESS_MAIN(TestPresetCommand)

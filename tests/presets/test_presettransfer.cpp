@@ -250,16 +250,19 @@ void TestPresetTransfer::pushSinglePreset()
 
 void TestPresetTransfer::refusedFileNeverConnects()
 {
+    newFrames();
     QVERIFY(writeBytes(path("broken.jsah"), "not a preset"));
     Run r = tool({"push", path("broken.jsah")});
     QCOMPARE(r.code, 1);
-    QVERIFY(!r.err.contains("push:"));
+    QCOMPARE(r.err, "vqd-tool: " + path("broken.jsah") + ": not a preset file: no preset document in it\n");
 
     QJsonObject root = documentOf(ParameterImage(), true);
     QVERIFY(writeScrambled(path("single-as-whole.jsah"), root));
     r = tool({"push", path("single-as-whole.jsah")});
     QCOMPARE(r.code, 1);
-    QCOMPARE(r.err, QString("Not All Presets\n"));
+    QCOMPARE(r.err, "vqd-tool: " + path("single-as-whole.jsah") + ": not a preset file: Not All Presets\n");
+    // The processor heard nothing of either.
+    QVERIFY(newFrames().isEmpty());
 }
 
 void TestPresetTransfer::noProcessor()
