@@ -7,6 +7,7 @@
 #include "OptionsMenuBtn.h"
 #include "OutEQControls.h"
 #include "PresetDocument.h"
+#include "PresetPanelActions.h"
 #include "QMsgBox.h"
 #include "QtPresetFileDialogs.h"
 #include "SimFaults.h"
@@ -61,6 +62,13 @@ void answerKeptTuning(TunerFixture& tuner, bool send, QString* differences = nul
     });
 }
 
+enum class Cut
+{
+    WholeMachineFile,
+    SingleFile,
+    SlotStore
+};
+
 bool dialogUp()
 {
     return qobject_cast<KeptTuningDlg*>(QApplication::activeModalWidget()) != nullptr;
@@ -86,6 +94,7 @@ private slots:
     void offlineEditChoice();
     void nothingChangedOfflineAsksNothing();
     void offlineFileLoadIsOffered();
+    void cutOffDownloadIsSentAgain_data();
     void cutOffDownloadIsSentAgain();
 
 private:
@@ -223,9 +232,30 @@ void TestKeptTuning::offlineFileLoadIsOffered()
     QCOMPARE(processorBand4Gain(tuner), Plus2dB);
 }
 
+void TestKeptTuning::cutOffDownloadIsSentAgain_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("cutAfter"); // requests into the batch
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("whole-machine file, 40 of 98 written")
+        << int(Cut::WholeMachineFile) << 40 << QStringLiteral("处理器已静音")
+        << QStringLiteral("上次发送被中断");
+    QTest::newRow("single preset file, 6 of 14 written")
+        << int(Cut::SingleFile) << 6 << QStringLiteral("处理器已静音") << QStringLiteral("上次发送被中断");
+    QTest::newRow("slot 3 stored, 6 of 14 written")
+        << int(Cut::SlotStore) << 6 << QStringLiteral("预设只写入了一部分")
+        << QStringLiteral("上次保存被中断");
+}
+
 void TestKeptTuning::cutOffDownloadIsSentAgain()
 {
-    // A whole-machine file: a delay on output 3 of the current program and a named slot 3.
+    QFETCH(int, kind);
+    QFETCH(int, cutAfter);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+
+    // The tuning being written: a delay on output 3, and for a whole machine also a named slot 3.
     ParameterImage source;
     source.initialise();
     {
@@ -234,42 +264,56 @@ void TestKeptTuning::cutOffDownloadIsSentAgain()
         std::memcpy(source.groupBytes(lock, 3), source.groupBytes(lock, 0), layout::GroupSize);
     }
     QVERIFY(source.setGroupName(3, QStringLiteral("Slot three")));
-    const QString path = m_dir.filePath(QStringLiteral("shop.jsah"));
-    QVERIFY(PresetDocument(source).write(path, false));
+    const bool whole = kind == int(Cut::WholeMachineFile);
+    const QString path = m_dir.filePath(whole ? QStringLiteral("shop.jsah") : QStringLiteral("shop.jssh"));
+    QVERIFY(PresetDocument(source).write(path, !whole));
 
     TunerFixture tuner;
     QVERIFY(tuner.showActive());
     QVERIFY(tuner.connect());
     QVERIFY(tuner.waitIdle());
+    if (kind == int(Cut::SlotStore)) {
+        // The tuning to store is the current program, edited first.
+        tuner.image.output(2).setU16(out::Delay, 48);
+        QVERIFY(tuner.waitIdle());
+        passStartGuard(tuner);
+    }
 
-    // The processor goes away 40 requests into the 98 of the download.
     SimFaults faults;
-    faults.unplugAfter = tuner.sim().requestCount() + 40;
+    faults.unplugAfter = tuner.sim().requestCount() + cutAfter;
     tuner.sim().setFaults(faults);
     QMsgBox::setNextAnswer(QMsgBox::Next);
-    QtPresetFileDialogs::setNextFileName(path);
-    QWidget* fileButton = tuner.window->findChild<QPushButton*>(QStringLiteral("QB_File_Menu"));
-    QVERIFY(clickMenuEntry(fileButton, tuner.window->findChild<QMenu*>(QStringLiteral("FILEMENU")),
-                           "Act_OpenAll"));
+    if (kind == int(Cut::SlotStore)) {
+        QVERIFY(storeToSlot(tuner, 3, QStringLiteral("Slot three")));
+    } else {
+        QtPresetFileDialogs::setNextFileName(path);
+        QWidget* fileButton = tuner.window->findChild<QPushButton*>(QStringLiteral("QB_File_Menu"));
+        QVERIFY(clickMenuEntry(fileButton, tuner.window->findChild<QMenu*>(QStringLiteral("FILEMENU")),
+                               whole ? "Act_OpenAll" : "Act_OpenSingle"));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!tuner.window->isConnected(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(QMsgBox::lastShown().text.contains(QStringLiteral("处理器已静音")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QMsgBox::lastShown().text.contains(message), 5000);
     // Stays until read.
     QCOMPARE(QMsgBox::lastShown().autoCloseMs, 0);
-    QCOMPARE(tuner.sim().systemRecord().at(sys::MasterOn), char(0));
+    if (kind != int(Cut::SlotStore))
+        QCOMPARE(tuner.sim().systemRecord().at(sys::MasterOn), char(0));
 
     tuner.sim().setFaults(SimFaults());
-    QString title;
-    answerKeptTuning(tuner, true, nullptr, &title);
+    QString shownTitle;
+    answerKeptTuning(tuner, true, nullptr, &shownTitle);
     tuner.transport.plugIn();
-    QTRY_VERIFY_WITH_TIMEOUT(!title.isEmpty(), 5000);
-    QCOMPARE(title, QStringLiteral("上次发送被中断"));
+    QTRY_VERIFY_WITH_TIMEOUT(!shownTitle.isEmpty(), 5000);
+    QCOMPARE(shownTitle, title);
     QVERIFY(tuner.waitIdle());
 
-    // Everything the file holds is on the processor, and its sound is on again.
+    // The processor holds what was being written, and its sound is on.
     QCOMPARE(tuner.sim().systemRecord().at(sys::MasterOn), char(1));
     QCOMPARE(quint8(tuner.sim().outputBlock(2).at(out::Delay)), quint8(48));
-    QCOMPARE(QString::fromLatin1(tuner.sim().group(3).left(16).constData()), QStringLiteral("Slot three"));
-    QCOMPARE(tuner.sim().outputBlock(2, 3), tuner.sim().outputBlock(2, 0));
+    if (kind != int(Cut::SingleFile)) {
+        QCOMPARE(QString::fromLatin1(tuner.sim().group(3).left(16).constData()),
+                 QStringLiteral("Slot three"));
+        QCOMPARE(tuner.sim().outputBlock(2, 3), tuner.sim().outputBlock(2, 0));
+    }
 }
 
 QTEST_MAIN(TestKeptTuning)
