@@ -47,7 +47,8 @@ LinkSession::LinkSession(QTextStream& err)
     m_link.setTimings(timings);
     m_watchdog.setSingleShot(true);
     m_watchdog.setInterval(WatchdogLimits * timings.cycleLimitMs);
-    QObject::connect(&m_watchdog, &QTimer::timeout, &m_loop, [this] { linkLost(); });
+    // Dropping the link says what a batch under way was left at, as a loss the link noticed does.
+    QObject::connect(&m_watchdog, &QTimer::timeout, &m_loop, [this] { m_link.SLOT_USB_UnLink(false); });
     m_onLost = [this] {
         m_err << "vqd-tool: the processor stopped answering or was unplugged; the link was lost\n";
         return exitcode::LinkLost;
@@ -117,9 +118,12 @@ int LinkSession::run(const std::function<void(DataCommunication*)>& onThread,
             onThread(thread);
         });
     QObject::connect(&m_link, &LinkController::statusMirrored, &m_loop, [this](bool) { answered(); });
+    QObject::connect(&m_link, &LinkController::transferCutOff, &m_loop,
+                     [this](const TransferBatch& batch) { m_cut = batch; });
+    // Handled once the drop is complete: the cut-off batch is reported after the connection's end.
     QObject::connect(&m_link, &LinkController::connectedChanged, &m_loop, [this](bool connected) {
         if (!connected)
-            linkLost();
+            QTimer::singleShot(0, &m_loop, [this] { linkLost(); });
     });
 
     // As the tuner does: a claim left by an instance that ended without releasing it goes first.

@@ -6,6 +6,7 @@
 #include "PendingOperations.h"
 #include "PresetHost.h"
 #include "PresetMessages.h"
+#include "TransferBatch.h"
 #include "Transport.h"
 
 #include <QEventLoop>
@@ -75,6 +76,8 @@ public:
     // What to say, and which code to return, when the link is lost before
     // finish(); by default that the link was lost, with exitcode::LinkLost.
     void setLinkLostHandler(std::function<int()> handler) { m_onLost = std::move(handler); }
+    // The writing batch the lost link cut off part-way, if any (for the handler).
+    const TransferBatch& cutOff() const { return m_cut; }
 
     int run(const std::function<void(DataCommunication*)>& onThread,
             const std::function<void()>& onConnected);
@@ -92,6 +95,7 @@ private:
     QEventLoop m_loop;
     QTimer m_watchdog;
     std::function<int()> m_onLost;
+    TransferBatch m_cut;
     bool m_progressLineOpen = false;
     int m_code = -1;
 };

@@ -68,22 +68,24 @@ int pullWholeMachine(const QString& file, QTextStream& err)
 }
 
 namespace {
-int reportCutOff(int written, int total, bool batchDone, QTextStream& err)
+int reportLinkLost(const TransferBatch& cut, bool batchDone, int total, QTextStream& err)
 {
+    if (cut.cutOff()) {
+        // The batch switches the sound off with its first write and back on
+        // with its last: cut off in between, the processor stays muted and half written.
+        err << "vqd-tool: the link was lost after " << cut.written << " of " << cut.total
+            << " writes: the processor is muted and holds a partial tuning; run the same push again to "
+               "restore it\n";
+        return exitcode::PartialDownload;
+    }
     if (batchDone) {
         // Every write was acknowledged: the processor holds the whole file, sound on.
         err << "vqd-tool: the link was lost after the processor had taken all " << total << " writes\n";
         return exitcode::Ok;
     }
-    if (written == 0) {
-        err << "vqd-tool: the processor stopped answering or was unplugged before anything was written "
-               "to it; it is as it was\n";
-        return exitcode::LinkLost;
-    }
-    err << "vqd-tool: the link was lost after " << written << " of " << total
-        << " writes: the processor is muted and holds a partial tuning; run the same push again to "
-           "restore it\n";
-    return exitcode::PartialDownload;
+    err << "vqd-tool: the processor stopped answering or was unplugged before anything was written "
+           "to it; it is as it was\n";
+    return exitcode::LinkLost;
 }
 
 int runPush(const QStringList& args, QTextStream&, QTextStream& err)
@@ -110,12 +112,9 @@ int runPush(const QStringList& args, QTextStream&, QTextStream& err)
     }
     LinkSession session(err);
     CommandLineHost host(session.link());
-    // The batch switches the sound off with its first write and back on with
-    // its last: cut off in between, the processor stays muted and half written.
-    int written = 0;
     int maximum = 0;
     bool batchDone = false;
-    session.setLinkLostHandler([&] { return reportCutOff(written, maximum, batchDone, err); });
+    session.setLinkLostHandler([&] { return reportLinkLost(session.cutOff(), batchDone, maximum, err); });
     PresetFileActions actions(session.image(), session.pending(), host, &sink, nullptr);
     actions.setNameFromFile(false); // the processor gets exactly what the file holds
     actions.document().preload(file, bytes);
@@ -129,7 +128,6 @@ int runPush(const QStringList& args, QTextStream&, QTextStream& err)
             QObject::connect(thread, &DataCommunication::submitPersent, thread, [&](int value) {
                 if (maximum == 0)
                     return;
-                written = value;
                 session.progress("push", value, maximum);
                 batchDone = batchDone || value == maximum;
             });
