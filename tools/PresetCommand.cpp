@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "ExitCodes.h"
 #include "FactoryPresets.h"
 #include "FileRefusal.h"
 #include "ParameterImage.h"
@@ -18,8 +19,6 @@
 using namespace vqd;
 
 namespace {
-constexpr int Usage = 2;
-
 // `preset dump` prints a whole-machine file as indented JSON of 750 KB at
 // most (every byte at its widest); `pack` takes such text back.
 constexpr qint64 PresetJsonMaxBytes = 8 * PresetFileMaxBytes;
@@ -71,26 +70,26 @@ int runDump(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QByteArray bytes;
     if (!readFile(args.at(0), PresetFileMaxBytes, "preset file", &bytes, err))
-        return 1;
+        return exitcode::Failed;
     QJsonObject root;
     if (!PresetReader::parse(scrambler::apply(bytes), &root)) {
         refuseFile(err, args.at(0), presetRefusal(bytes, PresetReadResult()));
-        return 1;
+        return exitcode::Failed;
     }
     out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    return 0;
+    return exitcode::Ok;
 }
 
 int runPack(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QByteArray text;
     if (!readFile(args.at(0), PresetJsonMaxBytes, "preset text", &text, err))
-        return 1;
+        return exitcode::Failed;
     const QJsonDocument doc = QJsonDocument::fromJson(text);
     if (!doc.isObject()) {
         out << "unreadable\n";
         refuseFile(err, args.at(0), QStringLiteral("not a JSON object"));
-        return 1;
+        return exitcode::Failed;
     }
     const PresetReadResult result =
         PresetReader::readDocument(doc.object(), PresetReader::opensAsSingle(args.at(1), doc.object()));
@@ -98,9 +97,11 @@ int runPack(const QStringList& args, QTextStream& out, QTextStream& err)
         printRefusal(result, out);
         refuseFile(err, args.at(0),
                    presetRefusal(scrambler::apply(doc.toJson(QJsonDocument::Compact)), result));
-        return 1;
+        return exitcode::Failed;
     }
-    return writeFile(args.at(1), scrambler::apply(doc.toJson(QJsonDocument::Compact)), err) ? 0 : 1;
+    return writeFile(args.at(1), scrambler::apply(doc.toJson(QJsonDocument::Compact)), err)
+               ? exitcode::Ok
+               : exitcode::Failed;
 }
 
 int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -109,7 +110,7 @@ int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
     const FileRead file = readPresetFile(path);
     if (!file.ok()) {
         refuseFile(err, path, file.error);
-        return 1;
+        return exitcode::Failed;
     }
     ParameterImage scratch;
     scratch.initialise();
@@ -124,10 +125,10 @@ int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
         for (const QString& text : sink.texts)
             out << text << '\n';
         refuseFile(err, path, document.errorString());
-        return 1;
+        return exitcode::Failed;
     }
     out << PresetReader::kindName(single) << '\n';
-    return 0;
+    return exitcode::Ok;
 }
 
 // Loads a file into a fresh factory image, as the tuner would open it.
@@ -150,7 +151,7 @@ int runDiff(const QStringList& args, QTextStream& out, QTextStream& err)
     bool singleA = true;
     bool singleB = true;
     if (!load(args.at(0), &a, &singleA, err) || !load(args.at(1), &b, &singleB, err))
-        return Usage;
+        return exitcode::Usage;
     QStringList lines;
     if (singleA != singleB)
         lines << QStringLiteral("file type: %1 -> %2")
@@ -158,7 +159,8 @@ int runDiff(const QStringList& args, QTextStream& out, QTextStream& err)
     lines << presetDifferences(a, b, !singleA && !singleB);
     for (const QString& line : lines)
         out << line << '\n';
-    return lines.isEmpty() ? 0 : 1;
+    // As diff does: 1 when the files differ, 2 when one of them cannot be read.
+    return lines.isEmpty() ? exitcode::Ok : exitcode::Failed;
 }
 
 int runFactory(const QStringList& args, QTextStream&, QTextStream& err)
@@ -167,9 +169,9 @@ int runFactory(const QStringList& args, QTextStream&, QTextStream& err)
     for (int type = 0; type < 3; ++type) {
         if (!writeFile(dir.filePath(QLatin1String(FactoryPresets::resourceFileName(type))),
                        FactoryPresets::fileBytes(type), err))
-            return 1;
+            return exitcode::Failed;
     }
-    return 0;
+    return exitcode::Ok;
 }
 
 int runPreset(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -194,12 +196,13 @@ int runPreset(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     err << "usage: vqd-tool preset dump FILE | pack JSON OUT | check FILE | diff A B | factory DIR\n";
-    return Usage;
+    return exitcode::Usage;
 }
 
-const CommandRegistration reg({"preset", "dump FILE | pack JSON OUT | check FILE | diff A B | factory DIR",
-                               "Preset files: print as JSON, pack JSON into a preset file, check whether the "
-                               "tuner accepts one, list the differences of two in user units, or write the "
-                               "factory presets into DIR.",
-                               &runPreset});
+const CommandRegistration
+    reg({"preset", "dump FILE | pack JSON OUT | check FILE | diff A B | factory DIR",
+         "Preset files: print as JSON, pack JSON into a preset file, check whether the "
+         "tuner accepts one, list the differences of two in user units (exit 1 when they "
+         "differ, as diff does), or write the factory presets into DIR.",
+         &runPreset});
 } // namespace

@@ -37,13 +37,13 @@ int runResponse(const QStringList& args, QTextStream& out, QTextStream& err)
             channel = rest[1].toInt(&ok);
         if (!ok || channel < 0 || channel >= vqd::layout::OutputCount) {
             err << Usage;
-            return 2;
+            return exitcode::Usage;
         }
         rest = rest.mid(2);
     }
     if (rest.size() > 1 || (rest.size() == 1 && rest[0].startsWith(QLatin1String("--")))) {
         err << Usage;
-        return 2;
+        return exitcode::Usage;
     }
     vqd::ParameterImage image;
     image.initialise();
@@ -57,7 +57,7 @@ int runResponse(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     printResponse(image, channel, out);
-    return 0;
+    return exitcode::Ok;
 }
 
 const CommandRegistration reg({"response", "[--channel N] [FILE]",
