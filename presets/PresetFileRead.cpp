@@ -35,6 +35,22 @@ QString kindProblem(const struct stat& st, qint64 maxBytes, const char* kind)
     return QString();
 }
 
+// A file built into the program (the factory presets): in memory, no FIFO or
+// device can stand in for it.
+FileRead readResource(const QString& path, qint64 maxBytes, const char* kind)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(reasonOf(ENOENT));
+    if (file.size() > maxBytes)
+        return failed(tooLarge(maxBytes, kind));
+    FileRead result;
+    result.bytes = file.readAll();
+    if (result.bytes.isEmpty())
+        return failed(QStringLiteral("empty file"));
+    return result;
+}
+
 struct Descriptor
 {
     int fd;
@@ -68,6 +84,8 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes, const char* kind)
 {
     if (path.isEmpty())
         return failed(reasonOf(ENOENT));
+    if (path.startsWith(QLatin1Char(':')))
+        return readResource(path, maxBytes, kind);
     const QByteArray name = QFile::encodeName(path);
     // Looked at before opening, so that open() never meets a FIFO or a device;
     // looked at again through the descriptor, for one swapped in meanwhile (the

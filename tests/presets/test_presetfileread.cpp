@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+void vqdInitFactoryPresetResources();
+
 using namespace vqd;
 using namespace fixtures;
 
@@ -66,6 +68,7 @@ private slots:
     void sizeLimit_data();
     void sizeLimit();
     void deviceIsNotRead();
+    void builtInFactoryPreset();
     void unreadableForItsReader();
     void widestWholeMachineFileIsFarBelowTheLimit();
     void fileMenuRefuses_data();
@@ -118,6 +121,15 @@ void TestPresetFileRead::deviceIsNotRead()
     // Read as a file, it would never end.
     const FileRead read = readRegularFile("/dev/zero", PresetFileMaxBytes, "preset file");
     QCOMPARE(read.error, QString("not a regular file"));
+}
+
+void TestPresetFileRead::builtInFactoryPreset()
+{
+    vqdInitFactoryPresetResources();
+    const FileRead read = readPresetFile(":/Theme/Default/Two_way.jsah");
+    QCOMPARE(read.error, QString());
+    QCOMPARE(read.bytes, readBytes(VQD_SOURCE_DIR "/resources/Theme/Default/Two_way.jsah"));
+    QCOMPARE(readPresetFile(":/Theme/Default/none.jsah").error, QString("no such file"));
 }
 
 void TestPresetFileRead::unreadableForItsReader()
