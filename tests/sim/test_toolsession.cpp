@@ -28,9 +28,12 @@ namespace {
 const QString SimName = QStringLiteral("r260");
 const QString SimPath = QStringLiteral("sim:r260");
 // Short enough that a processor that stops answering is given up at once,
-// long enough for a simulator that waits `SlowLatencyMs` before each reply.
-const QByteArray RequestLimitMs = "300";
-constexpr int SlowLatencyMs = 180;
+// long enough for a simulator that waits `SlowLatencyMs` before each reply
+// even on a loaded machine (180 of 300 ms failed there now and then). The
+// slow run still lasts many times the tool's three-limit watchdog, so a
+// watchdog that is not re-armed by every answer fails it.
+const QByteArray RequestLimitMs = "600";
+constexpr int SlowLatencyMs = 150;
 
 qint64 endedProcess()
 {
