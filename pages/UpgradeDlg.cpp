@@ -3,6 +3,7 @@
 #include "FirmwareFile.h"
 #include "MessageKinds.h"
 #include "PresetFileDialogs.h"
+#include "PresetFileRead.h"
 #include "QMsgBox.h"
 #include "UpgradeBackup.h"
 #include "UpgradeHost.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -159,10 +159,14 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
         tell(tr("未选择固件文件"));
         return;
     }
-    if (!QFile(path).open(QIODevice::ReadOnly)) {
+    // Read once, here: a FIFO or a device picked in the file dialog must not
+    // freeze the window, and what is flashed is what was read now.
+    const FileRead read = readRegularFile(path, FirmwareFile::MaxFileSize, "firmware file");
+    if (!read.ok()) {
         tell(tr("没有固件文件打开"));
         return;
     }
+    m_firmwareBytes = read.bytes;
     if (!m_backup->isChecked() || !m_host.isConnected()) {
         afterBackup();
         return;
@@ -208,10 +212,7 @@ void UpgradeDlg::On_Select_USB(QAction* mAct)
 
 void UpgradeDlg::checkAndOpen(int device)
 {
-    QFile file(firmwarePath());
-    std::optional<FirmwareFile> firmware;
-    if (file.open(QIODevice::ReadOnly))
-        firmware = FirmwareFile::parse(file.readAll());
+    const std::optional<FirmwareFile> firmware = FirmwareFile::parse(m_firmwareBytes);
     if (!firmware) {
         store().remove(NameKey);
         tell(tr("固件文件错误"));

@@ -64,6 +64,7 @@ private:
     QPushButton* m_upgrade;
     QMenu* m_devices;
     QString m_backupFile;
+    QByteArray m_firmwareBytes;
 };
 
 } // namespace vqd

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace vqd;
 
@@ -122,6 +123,11 @@ void TestUpgradeDlg::whatTheUserIsTold_data()
     QTest::addRow("no file chosen") << QString() << true << QStringLiteral("未选择固件文件") << QStringList{};
     QTest::addRow("a file that cannot be opened")
         << none << true << QStringLiteral("没有固件文件打开") << QStringList{};
+    // Opening a FIFO with no writer would block the window for good.
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.bin"));
+    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QTest::addRow("a FIFO") << fifo << true << QStringLiteral("没有固件文件打开") << QStringList{};
+    QTest::addRow("a folder") << m_dir.path() << true << QStringLiteral("没有固件文件打开") << QStringList{};
     QTest::addRow("no processor") << good << false << QStringLiteral("未连接设备") << listed;
     QTest::addRow("a file of 9 bytes") << bad << true << QStringLiteral("固件文件错误") << listed;
     QTest::addRow("a good file") << good << true << QString()
