@@ -75,6 +75,17 @@ void PresetFileActions::show(PresetMessage id)
         m_sink->showPresetMessage(makeNotice(id, translatedText(id)));
 }
 
+// A failed save says which file and why, so the user can pick another place.
+void PresetFileActions::showSaveFailure(PresetMessage id, const QString& path)
+{
+    if (!m_sink)
+        return;
+    QString text = translatedText(id) + QLatin1Char('\n') + QDir::toNativeSeparators(path);
+    if (!m_document.errorString().isEmpty())
+        text += QStringLiteral(": ") + m_document.errorString();
+    m_sink->showPresetMessage(makeNotice(id, text));
+}
+
 void PresetFileActions::setCurrentNameFromFile(const QString& path, bool single)
 {
     if (!m_host.isConnected())
@@ -149,7 +160,7 @@ bool PresetFileActions::saveSinglePreset(const QString& chosen)
     const QString path = withExtension(chosen, SingleExtension);
     rememberDirectory(path);
     if (!m_document.write(path, true)) {
-        show(PresetMessage::SingleSaveFailed);
+        showSaveFailure(PresetMessage::SingleSaveFailed, path);
         return false;
     }
     setCurrentNameFromFile(path, true);
@@ -184,7 +195,7 @@ bool PresetFileActions::SaveAllPresetFile()
         return written;
     }
     if (!m_document.write(m_pendingWholeMachineFile, false)) {
-        show(PresetMessage::WholeSaveFailed);
+        showSaveFailure(PresetMessage::WholeSaveFailed, m_pendingWholeMachineFile);
         return false;
     }
     setCurrentNameFromFile(m_pendingWholeMachineFile, false);

@@ -70,6 +70,7 @@ private:
     void rememberDirectory(const QString& file);
     void afterLoad(const QString& path, bool single);
     void show(PresetMessage id);
+    void showSaveFailure(PresetMessage id, const QString& path);
 
     ParameterImage& m_image;
     PendingOperations& m_pending;

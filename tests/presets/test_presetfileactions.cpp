@@ -227,7 +227,9 @@ void TestPresetFileActions::saveSinglePreset()
     m_dialogs.answer = m_dir.filePath("missing/Other.jssh");
     m_actions->OnSaveSiglePreset();
     QCOMPARE(m_dialogs.asked[1][1], m_dir.filePath("out"));
-    QCOMPARE(m_sink.texts(), QStringList{"另存为电脑上场景保存错误"});
+    // The failure names the file and says why.
+    QCOMPARE(m_sink.texts(), QStringList{"另存为电脑上场景保存错误\n" + m_dir.filePath("missing/Other.jssh") +
+                                         ": cannot write: no such file or directory"});
     QCOMPARE(m_sink.notices[0].type, msgbox::Error);
     QCOMPARE(m_image.groupName(0), QString("Mine"));
 
