@@ -1,6 +1,7 @@
 // The device claim: two tool instances (two link states sharing one settings
 // store) and two simulated processors on one bus.
 #include "DataCommunication.h"
+#include "EndedProcess.h"
 #include "LinkController.h"
 #include "LinkFixture.h"
 
@@ -91,15 +92,6 @@ void storeClaim(const QString& path, const QVariant& owner = QVariant())
     else
         s.remove(QStringLiteral("Pid"));
     s.sync();
-}
-// The id of a process that has ended.
-qint64 endedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 } // namespace
 

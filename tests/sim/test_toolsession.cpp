@@ -1,6 +1,7 @@
 // vqd-tool's connection to a processor as a provisioning script meets it:
 // a processor another program holds, a slow one, one that stops answering or
 // goes away part-way, and what the tool shows on a terminal and on a pipe.
+#include "EndedProcess.h"
 #include "ParameterImage.h"
 #include "PresetDocument.h"
 #include "SimTransport.h"
@@ -34,15 +35,6 @@ const QString SimPath = QStringLiteral("sim:r260");
 // watchdog that is not re-armed by every answer fails it.
 const QByteArray RequestLimitMs = "600";
 constexpr int SlowLatencyMs = 150;
-
-qint64 endedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
 
 // A terminal for the tool's stderr, read as it is written so that nothing waits on a full buffer.
 class PseudoTerminal
