@@ -8,8 +8,6 @@ namespace vqd {
 namespace filters {
 
 namespace {
-// The processor's constant for 2*pi / 96000; the sections use it, the grid does not.
-constexpr double RadiansPerHz = 6.544985e-5;
 constexpr int SlopeCount = 8;
 
 // A cascade as the processor tabulates it: for even slope codes the first
@@ -168,10 +166,10 @@ Biquad prototypeLowPass(double w0, const Prototype& p)
     return finish(q);
 }
 
-Sections fromRow(Pass pass, int frequency, int slope, const Row& row)
+Sections fromRow(Pass pass, int frequency, int slope, const Row& row, double radiansPerHz)
 {
     Sections result;
-    const double w0 = RadiansPerHz * (frequency / row.divisor);
+    const double w0 = radiansPerHz * (frequency / row.divisor);
     for (int i = 0; i < row.count; ++i) {
         const double factor = row.factors[i];
         if (i == 0 && slope % 2 == 0)
@@ -182,10 +180,10 @@ Sections fromRow(Pass pass, int frequency, int slope, const Row& row)
     return result;
 }
 
-Sections firstOrderLowPass(int frequency)
+Sections firstOrderLowPass(int frequency, double radiansPerHz)
 {
     Sections result;
-    result.list[0] = firstOrder(Pass::Low, RadiansPerHz * frequency, 1.0);
+    result.list[0] = firstOrder(Pass::Low, radiansPerHz * frequency, 1.0);
     result.count = 1;
     return result;
 }
@@ -193,9 +191,14 @@ Sections firstOrderLowPass(int frequency)
 
 Biquad peakingBand(double centreHz, int gainCode, int bandwidthCode)
 {
-    const double w0 = RadiansPerHz * centreHz;
-    const double a = std::pow(10.0, scales::gainCodeToDb(gainCode) / 40.0);
-    const double octaves = scales::bandwidthCodeToOctaves(bandwidthCode);
+    return peakingBand(centreHz, scales::gainCodeToDb(gainCode),
+                       scales::bandwidthCodeToOctaves(bandwidthCode), ProcessorRadiansPerHz);
+}
+
+Biquad peakingBand(double centreHz, double gainDb, double octaves, double radiansPerHz)
+{
+    const double w0 = radiansPerHz * centreHz;
+    const double a = std::pow(10.0, gainDb / 40.0);
     const double sn = std::sin(w0);
     const double cs = std::cos(w0);
     const double alpha = sn * std::sinh(0.34657359 * octaves * w0 / sn);
@@ -204,15 +207,20 @@ Biquad peakingBand(double centreHz, int gainCode, int bandwidthCode)
 
 Sections highPass(int frequency, int type, int slope)
 {
+    return highPass(frequency, type, slope, ProcessorRadiansPerHz);
+}
+
+Sections highPass(int frequency, int type, int slope, double radiansPerHz)
+{
     if (frequency == 20 || slope < 0 || slope >= SlopeCount)
         return {};
     switch (type) {
     case LinkwitzRiley:
-        return fromRow(Pass::High, frequency, slope, HighPassLinkwitzRiley[slope]);
+        return fromRow(Pass::High, frequency, slope, HighPassLinkwitzRiley[slope], radiansPerHz);
     case Bessel:
-        return fromRow(Pass::High, frequency, slope, HighPassBessel[slope]);
+        return fromRow(Pass::High, frequency, slope, HighPassBessel[slope], radiansPerHz);
     case Butterworth:
-        return fromRow(Pass::High, frequency, slope, HighPassButterworth[slope]);
+        return fromRow(Pass::High, frequency, slope, HighPassButterworth[slope], radiansPerHz);
     default:
         return {};
     }
@@ -220,19 +228,24 @@ Sections highPass(int frequency, int type, int slope)
 
 Sections lowPass(int frequency, int type, int slope)
 {
+    return lowPass(frequency, type, slope, ProcessorRadiansPerHz);
+}
+
+Sections lowPass(int frequency, int type, int slope, double radiansPerHz)
+{
     if (frequency == 20000 || slope < 0 || slope >= SlopeCount)
         return {};
     // The first-order low-pass has no type: the processor builds it whatever the type code says.
     if (slope == 0)
-        return firstOrderLowPass(frequency);
+        return firstOrderLowPass(frequency, radiansPerHz);
     switch (type) {
     case LinkwitzRiley:
-        return fromRow(Pass::Low, frequency, slope, LowPassLinkwitzRiley[slope]);
+        return fromRow(Pass::Low, frequency, slope, LowPassLinkwitzRiley[slope], radiansPerHz);
     case Butterworth:
-        return fromRow(Pass::Low, frequency, slope, LowPassButterworth[slope]);
+        return fromRow(Pass::Low, frequency, slope, LowPassButterworth[slope], radiansPerHz);
     case Bessel: {
         const PrototypeRow& row = LowPassBessel[slope];
-        const double w0 = RadiansPerHz * (frequency / row.divisor);
+        const double w0 = radiansPerHz * (frequency / row.divisor);
         Sections result;
         for (int i = 0; i < row.count; ++i) {
             if (row.sections[i].g != 0.0) // g = 0 stands for an absent section
