@@ -31,6 +31,8 @@ bool processRuns(qint64 pid)
 bool LinkState::enumerate()
 {
     m_paths = m_transport.enumerate();
+    if (!m_onlyPath.isEmpty())
+        m_paths = m_paths.contains(m_onlyPath) ? QStringList{m_onlyPath} : QStringList();
     if (!m_paths.isEmpty())
         return true;
     // No processor attached: whatever claim is stored was left by an instance

@@ -57,6 +57,10 @@ public:
     ConnectFailure connectFailure() const { return m_failure; }
     QString busyPath() const { return m_busyPath; }
 
+    // Only `path` counts as attached (a command-line choice among several processors); empty: any.
+    void restrictTo(const QString& path) { m_onlyPath = path; }
+    QString restrictedTo() const { return m_onlyPath; }
+
     QString currentPath() const { return m_currentPath; }
     void setCurrentPath(const QString& path) { m_currentPath = path; }
     QStringList paths() const { return m_paths; }
@@ -92,6 +96,7 @@ public:
 private:
     Transport& m_transport;
     QString m_currentPath;
+    QString m_onlyPath;
     QStringList m_paths;
     bool m_holdsClaim = false;
     QString m_claimedPath;

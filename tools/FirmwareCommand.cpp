@@ -75,7 +75,8 @@ struct FlashOptions
     QString file;
     QString backup;
     bool noBackup = false;
-    int device = 1;
+    // The processor: its number among those attached, from 1, or its path.
+    QString device = QStringLiteral("1");
 };
 
 bool parseFlash(const QStringList& args, FlashOptions& options, QTextStream& err)
@@ -87,27 +88,53 @@ bool parseFlash(const QStringList& args, FlashOptions& options, QTextStream& err
         } else if (a == QLatin1String("--backup") && i + 1 < args.size()) {
             options.backup = args[++i];
         } else if (a == QLatin1String("--device") && i + 1 < args.size()) {
-            bool ok = false;
-            options.device = args[++i].toInt(&ok);
-            if (!ok || options.device < 1) {
-                err << "--device takes the processor's number, from 1\n";
+            options.device = args[++i];
+            bool number = false;
+            const int n = options.device.toInt(&number);
+            if (options.device.isEmpty() || (number && n < 1)) {
+                err << "--device takes the processor's number, from 1, or its path\n";
                 return false;
             }
         } else if (!a.startsWith(QLatin1String("--")) && options.file.isEmpty()) {
             options.file = a;
         } else {
-            err << "usage: vqd-tool firmware flash FILE [--backup OUT.jsah | --no-backup] [--device N]\n";
+            err << "usage: vqd-tool firmware flash FILE [--backup OUT.jsah | --no-backup] [--device "
+                   "N|PATH]\n";
             return false;
         }
     }
     if (options.file.isEmpty()) {
-        err << "usage: vqd-tool firmware flash FILE [--backup OUT.jsah | --no-backup] [--device N]\n";
+        err << "usage: vqd-tool firmware flash FILE [--backup OUT.jsah | --no-backup] [--device N|PATH]\n";
         return false;
     }
     return true;
 }
 
-int flash(const FirmwareFile& firmware, int device, QTextStream& err)
+// The path of the processor `device` names (a number from 1, or a path), or empty with a message.
+QString resolveDevice(const QString& device, QTextStream& err)
+{
+    const std::unique_ptr<Transport> transport = createTransport();
+    LinkState state(*transport);
+    state.enumerate();
+    const QStringList paths = state.paths();
+    if (paths.isEmpty()) {
+        err << "No device connected\n";
+        return QString();
+    }
+    bool number = false;
+    const int n = device.toInt(&number);
+    if (number && n > paths.size()) {
+        err << "there are " << paths.size() << " processors; --device " << n << " is not one of them\n";
+        return QString();
+    }
+    if (!number && !paths.contains(device)) {
+        err << "vqd-tool: no processor at " << device << " (vqd-tool list shows the attached ones)\n";
+        return QString();
+    }
+    return number ? paths.at(n - 1) : device;
+}
+
+int flash(const FirmwareFile& firmware, const QString& path, QTextStream& err)
 {
     ParameterImage image;
     image.initialise();
@@ -116,13 +143,9 @@ int flash(const FirmwareFile& firmware, int device, QTextStream& err)
     LinkController link(image, pending, *transport);
     link.state().releaseStaleClaim();
     const QStringList devices = link.listUpgradeDevices();
-    if (devices.isEmpty()) {
-        err << "No device connected\n";
-        return exitcode::NoDevice;
-    }
-    if (device > devices.size()) {
-        err << "there are " << devices.size() << " processors; --device " << device
-            << " is not one of them\n";
+    const int device = devices.indexOf(path) + 1;
+    if (device == 0) {
+        err << "vqd-tool: no processor at " << path << " any more\n";
         return exitcode::NoDevice;
     }
     link.loadFirmware(firmware);
@@ -172,10 +195,14 @@ int runFlash(const QStringList& args, QTextStream&, QTextStream& err)
     const std::optional<FirmwareFile> firmware = readFirmware(options.file, err);
     if (!firmware)
         return exitcode::Failed;
+    // The backup and the upgrade go to the same processor, however many are attached.
+    const QString path = resolveDevice(options.device, err);
+    if (path.isEmpty())
+        return exitcode::NoDevice;
     if (!options.noBackup) {
         // A new firmware may start from its own settings: the tuning is saved first.
         const QString backup = options.backup.isEmpty() ? upgradeBackupFile() : options.backup;
-        const int pulled = pullWholeMachine(backup, err);
+        const int pulled = pullWholeMachine(backup, err, path);
         if (pulled != exitcode::Ok) {
             err << "could not save the processor's tuning first; nothing was written to it. "
                    "To upgrade without a backup (for example a processor left in its loader), "
@@ -187,7 +214,7 @@ int runFlash(const QStringList& args, QTextStream&, QTextStream& err)
         }
         err << "saved the processor's tuning to " << QFileInfo(backup).absoluteFilePath() << '\n';
     }
-    return flash(*firmware, options.device, err);
+    return flash(*firmware, path, err);
 }
 
 int runFirmware(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -203,7 +230,7 @@ int runFirmware(const QStringList& args, QTextStream& out, QTextStream& err)
 }
 
 const CommandRegistration firmwareReg(
-    {"firmware", "check FILE | flash FILE [--backup OUT.jsah | --no-backup] [--device N]",
+    {"firmware", "check FILE | flash FILE [--backup OUT.jsah | --no-backup] [--device N|PATH]",
      "Check a firmware file (its images, sizes, checks and step count; exit 1 when the loader would refuse "
      "it), or upgrade the processor with it: its tuning is saved to a whole-machine preset file first "
      "(in the documents folder unless --backup names one), and the exit is 0 only once the loader has "

@@ -34,13 +34,18 @@ int LinkSession::reportConnectFailure(const LinkState& state, QTextStream& err)
         err << "vqd-tool: the processor " << state.busyPath() << " is in use by another program\n";
         return exitcode::InUse;
     }
-    err << "No device connected\n";
+    if (!state.restrictedTo().isEmpty())
+        err << "vqd-tool: no processor at " << state.restrictedTo()
+            << " (vqd-tool list shows the attached ones)\n";
+    else
+        err << "No device connected\n";
     return exitcode::NoDevice;
 }
 
-LinkSession::LinkSession(QTextStream& err)
+LinkSession::LinkSession(QTextStream& err, const QString& device)
     : m_err(err), m_transport(createTransport()), m_link(m_image, m_pending, *m_transport)
 {
+    m_link.state().restrictTo(device);
     m_image.initialise();
     m_err.setCodec("UTF-8");
     const LinkTimings timings = timingsFromEnvironment();

@@ -63,7 +63,8 @@ public:
     // Says why the link did not come up, on `err`, and returns the exit code.
     static int reportConnectFailure(const LinkState& state, QTextStream& err);
 
-    explicit LinkSession(QTextStream& err);
+    // `device`: the path of the processor to use; empty: the first free one.
+    explicit LinkSession(QTextStream& err, const QString& device = QString());
 
     ParameterImage& image() { return m_image; }
     PendingOperations& pending() { return m_pending; }

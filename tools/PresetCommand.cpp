@@ -2,6 +2,7 @@
 #include "ExitCodes.h"
 #include "FactoryPresets.h"
 #include "FileRefusal.h"
+#include "Options.h"
 #include "ParameterImage.h"
 #include "PresetDiff.h"
 #include "PresetDocument.h"
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 
 using namespace vqd;
@@ -66,7 +69,7 @@ public:
     QStringList texts;
 };
 
-int runDump(const QStringList& args, QTextStream& out, QTextStream& err)
+int runDump(const QStringList& args, QTextStream& out, QTextStream& err, options::Output)
 {
     QByteArray bytes;
     if (!readFile(args.at(0), PresetFileMaxBytes, "preset file", &bytes, err))
@@ -80,7 +83,7 @@ int runDump(const QStringList& args, QTextStream& out, QTextStream& err)
     return exitcode::Ok;
 }
 
-int runPack(const QStringList& args, QTextStream& out, QTextStream& err)
+int runPack(const QStringList& args, QTextStream& out, QTextStream& err, options::Output)
 {
     QByteArray text;
     if (!readFile(args.at(0), PresetJsonMaxBytes, "preset text", &text, err))
@@ -104,11 +107,38 @@ int runPack(const QStringList& args, QTextStream& out, QTextStream& err)
                : exitcode::Failed;
 }
 
-int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
+// What `check` found, on stdout: the tuner's own messages and the kind (text),
+// or one object (JSON) with the file, whether it is accepted, its kind or the
+// messages and the reason.
+void printCheck(QTextStream& out, options::Output output, const QString& path, bool accepted, bool single,
+                const QStringList& messages, const QString& reason)
+{
+    if (output == options::Output::Json) {
+        QJsonObject object{{QStringLiteral("file"), path}, {QStringLiteral("accepted"), accepted}};
+        if (accepted) {
+            object.insert(QStringLiteral("kind"), PresetReader::kindName(single));
+        } else {
+            object.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages));
+            object.insert(QStringLiteral("reason"), reason);
+        }
+        out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        return;
+    }
+    if (accepted) {
+        out << PresetReader::kindName(single) << '\n';
+        return;
+    }
+    for (const QString& text : messages)
+        out << text << '\n';
+}
+
+int runCheck(const QStringList& args, QTextStream& out, QTextStream& err, options::Output output)
 {
     const QString& path = args.at(0);
     const FileRead file = readPresetFile(path);
     if (!file.ok()) {
+        if (output == options::Output::Json)
+            printCheck(out, output, path, false, true, {}, file.error);
         refuseFile(err, path, file.error);
         return exitcode::Failed;
     }
@@ -120,14 +150,13 @@ int runCheck(const QStringList& args, QTextStream& out, QTextStream& err)
     bool single = true;
     if (!document.readAsOpened(path, file, &single)) {
         // What the tuner shows for it, then why, for the log.
-        if (sink.texts.isEmpty())
-            out << "unreadable\n";
-        for (const QString& text : sink.texts)
-            out << text << '\n';
+        const QStringList shown =
+            sink.texts.isEmpty() ? QStringList{QStringLiteral("unreadable")} : sink.texts;
+        printCheck(out, output, path, false, single, shown, document.errorString());
         refuseFile(err, path, document.errorString());
         return exitcode::Failed;
     }
-    out << PresetReader::kindName(single) << '\n';
+    printCheck(out, output, path, true, single, {}, QString());
     return exitcode::Ok;
 }
 
@@ -144,7 +173,19 @@ bool load(const QString& path, ParameterImage* image, bool* single, QTextStream&
     return false;
 }
 
-int runDiff(const QStringList& args, QTextStream& out, QTextStream& err)
+// A difference line "label: a -> b" as an object {field, from, to}.
+QJsonObject differenceObject(const QString& line)
+{
+    const int colon = line.indexOf(QStringLiteral(": "));
+    const int arrow = line.indexOf(QStringLiteral(" -> "), colon);
+    if (colon < 0 || arrow < 0)
+        return QJsonObject{{QStringLiteral("field"), line}};
+    return QJsonObject{{QStringLiteral("field"), line.left(colon)},
+                       {QStringLiteral("from"), line.mid(colon + 2, arrow - colon - 2)},
+                       {QStringLiteral("to"), line.mid(arrow + 4)}};
+}
+
+int runDiff(const QStringList& args, QTextStream& out, QTextStream& err, options::Output output)
 {
     ParameterImage a;
     ParameterImage b;
@@ -157,13 +198,23 @@ int runDiff(const QStringList& args, QTextStream& out, QTextStream& err)
         lines << QStringLiteral("file type: %1 -> %2")
                      .arg(PresetReader::kindName(singleA), PresetReader::kindName(singleB));
     lines << presetDifferences(a, b, !singleA && !singleB);
-    for (const QString& line : lines)
-        out << line << '\n';
+    if (output == options::Output::Json) {
+        QJsonArray differences;
+        for (const QString& line : lines)
+            differences.append(differenceObject(line));
+        out << QJsonDocument(QJsonObject{{QStringLiteral("a"), args.at(0)},
+                                         {QStringLiteral("b"), args.at(1)},
+                                         {QStringLiteral("differences"), differences}})
+                   .toJson(QJsonDocument::Indented);
+    } else {
+        for (const QString& line : lines)
+            out << line << '\n';
+    }
     // As diff does: 1 when the files differ, 2 when one of them cannot be read.
     return lines.isEmpty() ? exitcode::Ok : exitcode::Failed;
 }
 
-int runFactory(const QStringList& args, QTextStream&, QTextStream& err)
+int runFactory(const QStringList& args, QTextStream&, QTextStream& err, options::Output)
 {
     const QDir dir(args.at(0));
     for (int type = 0; type < 3; ++type) {
@@ -174,15 +225,19 @@ int runFactory(const QStringList& args, QTextStream&, QTextStream& err)
     return exitcode::Ok;
 }
 
-int runPreset(const QStringList& args, QTextStream& out, QTextStream& err)
+int runPreset(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     out.setCodec("UTF-8");
     err.setCodec("UTF-8");
+    QStringList args = arguments;
+    options::Output output = options::Output::Text;
+    if (!options::takeOutput(args, &output, err))
+        return exitcode::Usage;
     struct Sub
     {
         const char* name;
         int argc;
-        int (*run)(const QStringList&, QTextStream&, QTextStream&);
+        int (*run)(const QStringList&, QTextStream&, QTextStream&, options::Output);
     };
     const Sub subs[] = {{"dump", 1, &runDump},
                         {"pack", 2, &runPack},
@@ -192,15 +247,16 @@ int runPreset(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!args.isEmpty()) {
         for (const Sub& s : subs) {
             if (args.first() == QLatin1String(s.name) && args.size() == s.argc + 1)
-                return s.run(args.mid(1), out, err);
+                return s.run(args.mid(1), out, err, output);
         }
     }
-    err << "usage: vqd-tool preset dump FILE | pack JSON OUT | check FILE | diff A B | factory DIR\n";
+    err << "usage: vqd-tool preset dump FILE | pack JSON OUT | check FILE [-o json] | diff A B [-o json] | "
+           "factory DIR\n";
     return exitcode::Usage;
 }
 
 const CommandRegistration
-    reg({"preset", "dump FILE | pack JSON OUT | check FILE | diff A B | factory DIR",
+    reg({"preset", "dump FILE | pack JSON OUT | check FILE [-o json] | diff A B [-o json] | factory DIR",
          "Preset files: print as JSON, pack JSON into a preset file, check whether the "
          "tuner accepts one, list the differences of two in user units (exit 1 when they "
          "differ, as diff does), or write the factory presets into DIR.",

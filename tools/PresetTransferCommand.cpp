@@ -4,6 +4,7 @@
 #include "FileRefusal.h"
 #include "LinkController.h"
 #include "LinkSession.h"
+#include "Options.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
 #include "PresetDocument.h"
@@ -20,17 +21,21 @@
 namespace {
 using namespace vqd;
 
-int runPull(const QStringList& args, QTextStream&, QTextStream& err)
+int runPull(const QStringList& arguments, QTextStream&, QTextStream& err)
 {
+    QStringList args = arguments;
+    QString device;
+    if (!options::takeDevice(args, &device, err))
+        return exitcode::Usage;
     if (args.size() != 1) {
-        err << "usage: vqd-tool pull OUT.jsah\n";
+        err << "usage: vqd-tool pull [--device PATH] OUT.jsah\n";
         return exitcode::Usage;
     }
-    return pullWholeMachine(args[0], err);
+    return pullWholeMachine(args[0], err, device);
 }
 } // namespace
 
-int pullWholeMachine(const QString& file, QTextStream& err)
+int pullWholeMachine(const QString& file, QTextStream& err, const QString& device)
 {
     // Reading the whole processor takes a while: a file that cannot be written
     // is refused before it starts.
@@ -39,7 +44,7 @@ int pullWholeMachine(const QString& file, QTextStream& err)
         refuseFile(err, file, QStringLiteral("cannot write: ") + problem);
         return exitcode::Failed;
     }
-    LinkSession session(err);
+    LinkSession session(err, device);
     session.setLinkLostHandler([&] {
         err << "vqd-tool: the processor stopped answering or was unplugged; the link was lost and nothing "
                "was written to "
@@ -88,10 +93,14 @@ int reportLinkLost(const TransferBatch& cut, bool batchDone, int total, QTextStr
     return exitcode::LinkLost;
 }
 
-int runPush(const QStringList& args, QTextStream&, QTextStream& err)
+int runPush(const QStringList& arguments, QTextStream&, QTextStream& err)
 {
+    QStringList args = arguments;
+    QString device;
+    if (!options::takeDevice(args, &device, err))
+        return exitcode::Usage;
     if (args.size() != 1) {
-        err << "usage: vqd-tool push FILE.jssh|FILE.jsah\n";
+        err << "usage: vqd-tool push [--device PATH] FILE.jssh|FILE.jsah\n";
         return exitcode::Usage;
     }
     const QString file = args[0];
@@ -110,7 +119,7 @@ int runPush(const QStringList& args, QTextStream&, QTextStream& err)
             return exitcode::Failed;
         }
     }
-    LinkSession session(err);
+    LinkSession session(err, device);
     CommandLineHost host(session.link());
     int maximum = 0;
     bool batchDone = false;
@@ -145,11 +154,11 @@ int runPush(const QStringList& args, QTextStream&, QTextStream& err)
         });
 }
 
-const CommandRegistration pullReg({"pull", "OUT.jsah",
+const CommandRegistration pullReg({"pull", "[--device PATH] OUT.jsah",
                                    "Read the processor's current program and six preset slots and write them "
                                    "as a whole-machine preset file.",
                                    &runPull});
-const CommandRegistration pushReg({"push", "FILE.jssh|FILE.jsah",
+const CommandRegistration pushReg({"push", "[--device PATH] FILE.jssh|FILE.jsah",
                                    "Load a preset file and send it to the processor, names included, exactly "
                                    "as the file holds it; a progress bar on stderr when that is a terminal.",
                                    &runPush});

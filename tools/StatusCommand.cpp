@@ -3,25 +3,27 @@
 #include "ExitCodes.h"
 #include "LinkController.h"
 #include "LinkSession.h"
+#include "Options.h"
 #include "ParameterImage.h"
+#include "SerialNumber.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 using namespace vqd;
 
-QString serialNumber(const ParameterImage& image)
+int runStatus(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const ImageLock lock(image);
-    const auto* text = reinterpret_cast<const char*>(image.systemBytes(lock) + sys::SerialNumber);
-    return QString::fromLatin1(text, int(qstrnlen(text, sys::SerialNumberLength)));
-}
-
-int runStatus(const QStringList& args, QTextStream& out, QTextStream& err)
-{
-    if (!args.isEmpty()) {
-        err << "usage: vqd-tool status\n";
+    QStringList args = arguments;
+    QString device;
+    options::Output output = options::Output::Text;
+    if (!options::takeDevice(args, &device, err) || !options::takeOutput(args, &output, err) ||
+        !args.isEmpty()) {
+        err << "usage: vqd-tool status [--device PATH] [-o json]\n";
         return exitcode::Usage;
     }
-    LinkSession session(err);
+    LinkSession session(err, device);
     bool pagesRead = false;
     const int code = session.run(
         [&](DataCommunication*) {
@@ -36,20 +38,31 @@ int runStatus(const QStringList& args, QTextStream& out, QTextStream& err)
         return code;
 
     const ParameterImage& image = session.image();
-    LinkController& link = session.link();
     const SystemRecord system = image.system();
-    out << "version: " << link.state().versionText() << '\n';
-    out << "serial: " << serialNumber(image) << '\n';
-    out << "main_source: " << system.u8(sys::MainSource) << '\n';
-    out << "mix_source: " << system.u8(sys::MixSource) << '\n';
-    out << "master_volume: " << system.u16(sys::MasterGain) << '\n';
-    out << "master_on: " << system.u8(sys::MasterOn) << '\n';
-    out << "temperature: " << image.status(status::Temperature) << '\n';
+    const QList<QPair<QString, QJsonValue>> fields{
+        {QStringLiteral("path"), session.link().state().currentPath()},
+        {QStringLiteral("version"), session.link().state().versionText()},
+        {QStringLiteral("serial"), serialNumber(image)},
+        {QStringLiteral("main_source"), system.u8(sys::MainSource)},
+        {QStringLiteral("mix_source"), system.u8(sys::MixSource)},
+        {QStringLiteral("master_volume"), system.u16(sys::MasterGain)},
+        {QStringLiteral("master_on"), system.u8(sys::MasterOn)},
+        {QStringLiteral("temperature"), image.status(status::Temperature)}};
+    if (output == options::Output::Json) {
+        QJsonObject object;
+        for (const auto& field : fields)
+            object.insert(field.first, field.second);
+        out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        return exitcode::Ok;
+    }
+    // The path is new; scripts read the other lines as they always were.
+    for (const auto& field : fields.mid(1))
+        out << field.first << ": " << field.second.toVariant().toString() << '\n';
     return exitcode::Ok;
 }
 
 const CommandRegistration
-    reg({"status", "",
+    reg({"status", "[--device PATH] [-o json]",
          "Connect to the processor as the tuner does and print its version, serial number, "
          "sources, master volume, master on and temperature.",
          &runStatus});

@@ -4,6 +4,9 @@
 #include "PresetDocument.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +92,7 @@ private slots:
     void diff_data();
     void diff();
     void diffOfUnreadableFile();
+    void jsonOutput();
     void responseOfPresetFile();
     void usage();
     void badFile_data();
@@ -322,6 +326,34 @@ void TestPresetCommand::diffOfUnreadableFile()
     const Run r = tool({"diff", path("base.jssh"), path("plain.jssh")});
     QCOMPARE(r.code, 2);
     QVERIFY(r.out.isEmpty());
+}
+
+// `-o json`: the same findings as one document a script can parse.
+void TestPresetCommand::jsonOutput()
+{
+    const auto json = [](const Run& r) { return QJsonDocument::fromJson(r.out.toUtf8()).object(); };
+    const Run diff = tool({"diff", path("eq.jssh"), path("eq2.jssh"), "-o", "json"});
+    QCOMPARE(diff.code, 1);
+    const QJsonArray differences = json(diff)["differences"].toArray();
+    QCOMPARE(differences.size(), 1);
+    QCOMPARE(differences[0].toObject(),
+             (QJsonObject{{"field", "CH-3 EQ 12 gain"}, {"from", "+1.5dB"}, {"to", "-2.0dB"}}));
+
+    const Run equal = tool({"diff", path("base.jssh"), path("base.jssh"), "-o", "json"});
+    QCOMPARE(equal.code, 0);
+    QVERIFY(json(equal)["differences"].toArray().isEmpty());
+
+    const Run accepted = tool({"check", path("base.jsah"), "-o", "json"});
+    QCOMPARE(accepted.code, 0);
+    QCOMPARE(json(accepted)["accepted"].toBool(), true);
+    QCOMPARE(json(accepted)["kind"].toString(), QStringLiteral("complete"));
+
+    const Run refused = tool({"check", path("plain.jssh"), "-o", "json"});
+    QCOMPARE(refused.code, Failed);
+    QCOMPARE(json(refused)["accepted"].toBool(), false);
+    QVERIFY(!json(refused)["reason"].toString().isEmpty());
+
+    QCOMPARE(tool({"check", path("base.jsah"), "-o", "yaml"}).code, 2);
 }
 
 void TestPresetCommand::responseOfPresetFile()

@@ -7,6 +7,9 @@
 #include "SimTransport.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -107,6 +110,7 @@ private slots:
     void progress_data();
     void progress();
     void helpListsExitCodes();
+    void severalProcessors();
 
 private:
     struct Run
@@ -393,6 +397,79 @@ void TestToolSession::helpListsExitCodes()
     QCOMPARE(lines.size(), 7);
     for (int code = 0; code < 7; ++code)
         QVERIFY2(lines[code].startsWith(QStringLiteral("  %1  ").arg(code)), qPrintable(lines[code]));
+}
+
+// Two processors: list tells them apart, --device picks one and only that one is written.
+void TestToolSession::severalProcessors()
+{
+    QVERIFY(startSim());
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(VQD_SIM_BINARY), {QStringLiteral("--name"), QStringLiteral("b"),
+                                                  QStringLiteral("--restart-ms"), QStringLiteral("50")});
+    QVERIFY(second.waitForStarted(5000) && second.waitForReadyRead(5000));
+
+    const Run list = tool({QStringLiteral("list"), QStringLiteral("-o"), QStringLiteral("json")});
+    QCOMPARE(list.code, 0);
+    const QJsonArray found = QJsonDocument::fromJson(list.out.toUtf8()).array();
+    QCOMPARE(found.size(), 2);
+    QStringList paths;
+    QSet<QString> serials;
+    for (const QJsonValue& v : found) {
+        paths << v[QStringLiteral("path")].toString();
+        serials << v[QStringLiteral("serial")].toString();
+        QVERIFY(!v[QStringLiteral("in_use")].toBool());
+    }
+    QCOMPARE(paths, (QStringList{QStringLiteral("sim:b"), SimPath}));
+    QCOMPARE(serials.size(), 2);
+
+    // The tuning goes to the processor the system lists second, so that a
+    // command that took the first free one instead would show.
+    const QStringList order = SimTransport(path(QStringLiteral("vqd-sim"))).enumerate();
+    QCOMPARE(order.size(), 2);
+    const QString target = order.at(1);
+    const Run push = tool({QStringLiteral("push"), QStringLiteral("--device"), target, tuned(true)});
+    QCOMPARE(push.code, 0);
+    const Run status = tool({QStringLiteral("status"), QStringLiteral("--device"), target,
+                             QStringLiteral("-o"), QStringLiteral("json")});
+    QCOMPARE(status.code, 0);
+    const QJsonObject b = QJsonDocument::fromJson(status.out.toUtf8()).object();
+    QCOMPARE(b[QStringLiteral("path")].toString(), target);
+    QVERIFY(serials.contains(b[QStringLiteral("serial")].toString()));
+
+    // Only the target holds the tuning.
+    for (const QString& device : {SimPath, QStringLiteral("sim:b")}) {
+        const QString out = path(device.mid(4) + QStringLiteral(".jsah"));
+        QCOMPARE(tool({QStringLiteral("pull"), QStringLiteral("--device"), device, out}).code, 0);
+        ParameterImage pulled;
+        pulled.initialise();
+        QVERIFY(PresetDocument(pulled).read(out, false));
+        QCOMPARE(pulled.output(3).u16(out::bandOffset(7) + out::BandGain) == 610, device == target);
+    }
+
+    // A firmware upgrade of the target saves its tuning first, not that of the first processor found.
+    const QString firmware = path(QStringLiteral("panel.bin"));
+    QFile file(firmware);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("WPAN123456") == 10);
+    file.close();
+    const QString backup = path(QStringLiteral("backup.jsah"));
+    const Run flash = tool({QStringLiteral("firmware"), QStringLiteral("flash"), firmware,
+                            QStringLiteral("--device"), target, QStringLiteral("--backup"), backup});
+    QVERIFY2(flash.code == 0, qPrintable(flash.err));
+    QVERIFY2(flash.err.contains(QStringLiteral("upgrading ") + target), qPrintable(flash.err));
+    ParameterImage saved;
+    saved.initialise();
+    QVERIFY(PresetDocument(saved).read(backup, false));
+    QCOMPARE(saved.output(3).u16(out::bandOffset(7) + out::BandGain), 610);
+
+    const Run missing =
+        tool({QStringLiteral("status"), QStringLiteral("--device"), QStringLiteral("sim:zz")});
+    QCOMPARE(missing.code, 3);
+    QVERIFY2(missing.err.contains(QStringLiteral("no processor at sim:zz")), qPrintable(missing.err));
+    second.terminate();
+    second.waitForFinished(5000);
 }
 
 QTEST_GUILESS_MAIN(TestToolSession)
