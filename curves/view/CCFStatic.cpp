@@ -308,6 +308,7 @@ void CCFStatic::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     paintOtherChannels(painter, s, plot);
+    paintMeasurement(painter, s);
 
     if (!m_smoothValid) {
         buildCardinalSpline(m_smooth, xs.data(), ys.data(), EQFilter::PointCount);
@@ -319,6 +320,67 @@ void CCFStatic::paintEvent(QPaintEvent*)
     painter.setClipping(false); // the crossover handles may stand half outside
 
     paintHandles(painter, s);
+}
+
+void CCFStatic::setMeasurement(const GridCurve& measured, double offsetDb)
+{
+    m_measured = measured;
+    m_measurementOffset = offsetDb;
+    m_hasMeasurement = true;
+    update();
+}
+
+void CCFStatic::clearMeasurement()
+{
+    m_hasMeasurement = false;
+    update();
+}
+
+CCFStatic::GridCurve CCFStatic::predictedResult() const
+{
+    GridCurve result;
+    const EQFilter::Response& response = m_filter.totalResponse();
+    for (size_t i = 0; i < result.size(); ++i)
+        result[i] = m_measured[i] + m_measurementOffset + response[i];
+    return result;
+}
+
+namespace {
+// A line through the known points of `db`; an unknown point (NaN) breaks it.
+void strokeGridCurve(QPainter& painter, const EQFilter& filter, const CCFStatic::GridCurve& db,
+                     QPainterPath& path)
+{
+    path.clear();
+    const auto& xs = filter.curveXs();
+    bool drawing = false;
+    for (size_t i = 0; i < db.size(); ++i) {
+        if (!std::isfinite(db[i])) {
+            drawing = false;
+            continue;
+        }
+        const QPointF at(double(xs[i]), filter.curveY(db[i]));
+        if (drawing)
+            path.lineTo(at);
+        else
+            path.moveTo(at);
+        drawing = true;
+    }
+    painter.drawPath(path);
+}
+} // namespace
+
+void CCFStatic::paintMeasurement(QPainter& painter, double s)
+{
+    if (!m_hasMeasurement)
+        return;
+    GridCurve shown = m_measured;
+    for (double& v : shown)
+        v += m_measurementOffset;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(curvecolours::measurement(), 1.5 * s));
+    strokeGridCurve(painter, m_filter, shown, m_scratch);
+    painter.setPen(QPen(curvecolours::predicted(), 1.5 * s, Qt::DashLine));
+    strokeGridCurve(painter, m_filter, predictedResult(), m_scratch);
 }
 
 void CCFStatic::paintOtherChannels(QPainter& painter, double s, const QRectF& plot)

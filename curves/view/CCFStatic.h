@@ -53,6 +53,17 @@ public:
     void setChannelLineShown(int channel, bool shown);
     bool channelLineShown(int channel) const { return m_linesShown[size_t(channel)]; }
 
+    // A measurement of the shown output: dB on the EQ grid's points (NaN
+    // where unknown), already levelled. It is drawn `offsetDb` higher, with the
+    // result the processor would give beside it: the measurement plus the
+    // output's response. clearMeasurement() removes both lines.
+    using GridCurve = std::array<double, EQFilter::PointCount>;
+    void setMeasurement(const GridCurve& measured, double offsetDb);
+    void clearMeasurement();
+    bool hasMeasurement() const { return m_hasMeasurement; }
+    // The predicted result as drawn: measurement + offset + response (NaN where unknown).
+    GridCurve predictedResult() const;
+
     bool isLocked() const { return m_locked; }
 
     int selectedRow() const { return m_selectedRow; }
@@ -98,6 +109,7 @@ private:
     void paintOtherChannels(QPainter& painter, double s, const QRectF& plot);
     void strokeOtherChannel(QPainter& painter, int c, double s, const QRectF& plot);
     void paintHandles(QPainter& painter, double s);
+    void paintMeasurement(QPainter& painter, double s);
     void placeRing(double s);
     void prepareCaptions();
 
@@ -120,6 +132,10 @@ private:
     Part m_dragPart = Part::Handle;
     bool m_locked = false;
     std::array<bool, layout::OutputCount> m_linesShown{};
+
+    GridCurve m_measured{};
+    double m_measurementOffset = 0.0;
+    bool m_hasMeasurement = false;
 
     QPolygonF m_smooth; // the main curve smoothed, rebuilt after it changes
     bool m_smoothValid = false;

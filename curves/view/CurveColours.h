@@ -17,6 +17,17 @@ inline QColor channel(int c)
     return QColor(colours[c >= 0 && c < layout::OutputCount ? c : 0]);
 }
 
+// A measured response and the result predicted from it: light and warm, so
+// that they stand apart from the blue channel lines.
+inline QColor measurement()
+{
+    return QColor("#d8dee6");
+}
+inline QColor predicted()
+{
+    return QColor("#f5b94a");
+}
+
 inline QColor grid()
 {
     return QColor("#2b415b");

@@ -2,6 +2,7 @@
 // delivered through the window, checking what lands in the working copy.
 #include "CCFStatic.h"
 #include "Circlewidget.h"
+#include "CurveColours.h"
 #include "ImageLock.h"
 #include "ParameterImage.h"
 #include "ScaleFactor.h"
@@ -82,6 +83,7 @@ private slots:
     void lockedDataShowsFlatLineAndTakesNoEdits();
     void otherLinesFollowTheImage_data();
     void otherLinesFollowTheImage();
+    void measurementAndPredictedResult();
 
 private:
     QWindow* window() const { return m_view->windowHandle(); }
@@ -122,6 +124,49 @@ void TestCCFStatic::dragRow(int row, QPoint to)
     hover((from + to) / 2); // a real drag passes through the points between
     hover(to);
     release(to);
+}
+
+// A measurement is drawn where it lies (with its offset), unknown points
+// break its line, and the predicted result is the measurement plus the
+// output's response; clearing removes it.
+void TestCCFStatic::measurementAndPredictedResult()
+{
+    CCFStatic::GridCurve measured;
+    measured.fill(0.0);
+    for (int i = 0; i < 10; ++i)
+        measured[size_t(i)] = qQNaN();
+    const QImage before = picture();
+    m_view->setMeasurement(measured, 3.0);
+    QVERIFY(m_view->hasMeasurement());
+
+    const CCFStatic::GridCurve predicted = m_view->predictedResult();
+    const EQFilter::Response& response = m_view->filter().totalResponse();
+    for (size_t i = 0; i < predicted.size(); ++i) {
+        if (i < 10)
+            QVERIFY(std::isnan(predicted[i]));
+        else
+            QCOMPARE(predicted[i], 3.0 + response[i]);
+    }
+
+    // At 1 kHz the measurement's line stands at +3 dB, in its own colour;
+    // left of its first known point there is none.
+    const EQFilter& filter = m_view->filter();
+    const QImage drawn = picture();
+    const int x = int(std::lround(filter.curveXs()[120]));
+    const int y = int(std::lround(filter.curveY(3.0)));
+    const auto isMeasurement = [](QRgb c) {
+        return qAbs(qRed(c) - curvecolours::measurement().red()) < 40 && qGreen(c) > 150 && qBlue(c) > 150;
+    };
+    bool found = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        found = found || isMeasurement(drawn.pixel(x, y + dy));
+    QVERIFY(found);
+    const int left = int(std::lround(filter.curveXs()[5]));
+    QCOMPARE(drawn.pixel(left, y), before.pixel(left, y));
+
+    m_view->clearMeasurement();
+    QVERIFY(!m_view->hasMeasurement());
+    QCOMPARE(picture(), before);
 }
 
 QImage TestCCFStatic::picture() const
