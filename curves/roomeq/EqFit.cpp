@@ -49,6 +49,7 @@ namespace {
 
 constexpr int PointCount = scales::FrequencyCount;
 constexpr int MaxPasses = 30;
+constexpr int Fixed = -2; // the centre of a graphic band outside the range: it stays flat
 constexpr double Tolerance = 1e-9;
 // A residual smaller than this is not worth a band of its own (the steps of a
 // gain code are 0.1 dB); the descent still trims it with the bands there are.
@@ -108,6 +109,8 @@ private:
     bool addBand();
     // Hill-climbs band b along the centre, bandwidth and gain codes; true when it moved.
     bool descend(int b, bool gainOnly);
+    // Descends every band in turn, pass after pass, until a pass gains little.
+    void descendAll(bool gainOnly);
     bool step(int b, BandCode codes, int centre, double& current);
     void keepBoostLimit();
     int clampGain(long code) const { return int(std::clamp<long>(code, scales::MinEqGainCode, m_maxGain)); }
@@ -224,8 +227,13 @@ bool Fitter::addBand()
     }
     std::sort(extremes.begin(), extremes.end(),
               [](const Candidate& a, const Candidate& b) { return a.size > b.size; });
-    if (extremes.size() > 4)
-        extremes.resize(4);
+    // The largest ones first; one that no band within the limits improves (a
+    // dip the boosts so far have used the room for) gives way to the next.
+    constexpr int MostCandidates = 12;
+    constexpr int MostImproving = 4;
+    if (extremes.size() > size_t(MostCandidates))
+        extremes.resize(size_t(MostCandidates));
+    int improving = 0;
 
     m_bands.push_back(Band{});
     const int b = int(m_bands.size()) - 1;
@@ -236,6 +244,8 @@ bool Fitter::addBand()
     int bestCentre = -1;
     GridCurve response;
     for (const Candidate& candidate : extremes) {
+        if (improving == MostImproving)
+            break;
         const int c = m_centreOfGrid[size_t(candidate.grid)];
         if (c < 0)
             continue;
@@ -250,15 +260,18 @@ bool Fitter::addBand()
         codes.gainCode = clampGain(scales::FlatGainCode + std::lround(std::min(wanted, room) * 10.0));
         if (codes.gainCode == scales::FlatGainCode)
             continue;
-        for (int width = 0; width <= scales::MaxBandwidthCode; width += 5) {
+        bool improves = false;
+        for (int width = 0; width <= scales::MaxBandwidthCode; width += 10) {
             codes.widthCode = width;
             const double e = trial(b, codes, response);
+            improves = improves || e < before - Tolerance;
             if (e < best) {
                 best = e;
                 bestCodes = codes;
                 bestCentre = c;
             }
         }
+        improving += improves ? 1 : 0;
     }
     if (bestCentre < 0) {
         m_bands.pop_back();
@@ -348,6 +361,21 @@ bool Fitter::descend(int b, bool gainOnly)
     return current < start;
 }
 
+void Fitter::descendAll(bool gainOnly)
+{
+    for (int pass = 0; pass < MaxPasses; ++pass) {
+        const double before = error(m_eq);
+        for (int b = 0; b < int(m_bands.size()); ++b) {
+            if (m_bands[size_t(b)].centre != Fixed)
+                descend(b, gainOnly);
+        }
+        // Passes that gain less than this move bands by single codes for
+        // hundredths of a dB: not worth the wait of the preview.
+        if (error(m_eq) > before * (1.0 - 1e-3))
+            break;
+    }
+}
+
 void Fitter::keepBoostLimit()
 {
     for (;;) {
@@ -379,13 +407,7 @@ FitResult Fitter::parametric(int bandCount)
 {
     while (int(m_bands.size()) < bandCount && addBand()) {
     }
-    for (int pass = 0; pass < MaxPasses; ++pass) {
-        bool moved = false;
-        for (int b = 0; b < int(m_bands.size()); ++b)
-            moved = descend(b, false) || moved;
-        if (!moved)
-            break;
-    }
+    descendAll(false);
     // Lowest frequency first, as an installer reads a band list; a band the
     // fit left flat is no band.
     std::vector<BandCode> fitted;
@@ -461,15 +483,11 @@ FitResult Fitter::graphic(const BandCodes& fixed)
             m_eq[size_t(i)] += band.response[size_t(i)];
     }
     keepBoostLimit();
-    for (int pass = 0; pass < MaxPasses; ++pass) {
-        bool moved = false;
-        for (int j = 0; j < Count; ++j) {
-            if (free[size_t(j)])
-                moved = descend(j, true) || moved;
-        }
-        if (!moved)
-            break;
+    for (int j = 0; j < Count; ++j) {
+        if (!free[size_t(j)])
+            m_bands[size_t(j)].centre = Fixed;
     }
+    descendAll(true);
     BandCodes bands{};
     int used = 0;
     for (int j = 0; j < Count; ++j) {
