@@ -450,6 +450,11 @@ void TMK360::SLOT_Show_CurEffName()
     m_curEffName->setText(tr("当前音效：") + name);
 }
 
+PresetFileDialogs& TMK360::fileDialogs()
+{
+    return *m_fileDialogs;
+}
+
 void TMK360::showPresetMessage(const PresetNotice& notice)
 {
     QMsgBox::ask(notice.type, notice.buttonLayout, notice.text, notice.closeAfterMs, this);

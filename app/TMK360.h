@@ -71,6 +71,7 @@ public:
     void resetEqPage() override;
     void refreshPages(bool afterFileLoad) override;
     void refreshPresetName() override { SLOT_Show_CurEffName(); }
+    PresetFileDialogs& fileDialogs() override;
 
     // PresetMessageSink
     void showPresetMessage(const PresetNotice& notice) override;

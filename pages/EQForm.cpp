@@ -22,6 +22,7 @@
 #include "PhaseGainForm.h"
 #include "PictureButton.h"
 #include "QMsgBox.h"
+#include "RoomEqButton.h"
 #include "ScaleFactor.h"
 
 #include <QEvent>
@@ -111,6 +112,14 @@ EQForm::EQForm(PageContext& context, QWidget* parent)
     gainPhaseHost->layout()->addWidget(m_gainPhase);
     for (QWidget* host : {highPassHost, lowPassHost, gainPhaseHost})
         panels->addWidget(host);
+    m_roomEq = new RoomEqButton(context, *m_curve, this);
+    m_roomEq->setPictures(QStringLiteral("Public/EQ/ResetByPass_Normal"),
+                          QStringLiteral("Public/EQ/ResetByPass_Focus"));
+    m_roomEq->setCursor(Qt::PointingHandCursor);
+    m_roomEq->setFocusPolicy(Qt::NoFocus);
+    m_roomEq->setFixedSize(px(92), px(24));
+    m_roomEq->setTextColors(QColor("#bac6da"), QColor("#ffffff"));
+    panels->addWidget(m_roomEq, 0, Qt::AlignRight);
     panels->addStretch(1);
     grid->addLayout(panels, 0, 2);
 

@@ -21,6 +21,7 @@ class NumSpinEnvironment;
 class OutEQControls;
 class PhaseGainForm;
 class PictureButton;
+class RoomEqButton;
 
 // The EQ page: one output at a time (the shared current output), its curve,
 // 31 band strips, the crossover and gain/phase panels, the channel list with
@@ -41,6 +42,7 @@ public:
     int rightStep(int index) const override;
 
     CCFStatic* curve() const { return m_curve; }
+    RoomEqButton* roomEqButton() const { return m_roomEq; }
     OutEQControls* strip(int band) const { return m_strips[band]; }
     CH_OutRoute* route(int channel) const { return m_routes[channel]; }
     Channel_LineDlg* linePanel() const { return m_lines; }
@@ -107,6 +109,7 @@ private:
     PictureButton* m_link = nullptr;
     PictureButton* m_lock = nullptr;
     PictureButton* m_resetMap = nullptr;
+    RoomEqButton* m_roomEq = nullptr;
     std::array<QLabel*, 5> m_titles{};
     bool m_bypassAvailable = false;
     int m_highlightedStrip = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PresetFileDialogs.h"
 #include "PresetHost.h"
 
 namespace vqd {
@@ -13,6 +14,8 @@ class MainWindowRef : public PresetHost
 public:
     // Rewrites the "当前音效：" label from the image.
     virtual void refreshPresetName() = 0;
+    // The open and save dialogs (a test answers them itself).
+    virtual PresetFileDialogs& fileDialogs() = 0;
 };
 
 } // namespace vqd

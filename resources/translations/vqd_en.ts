@@ -841,15 +841,15 @@ Clear the data?</translation>
     </message>
     <message>
         <source>未连接时在本软件中修改的调音与处理器中的调音不同。要把本软件的调音发送到处理器，还是保留处理器的调音？</source>
-        <translation>The tuning in this tool was changed while the processor was not connected and differs from the processor's. Send this tool's tuning to the processor, or keep the processor's?</translation>
+        <translation>The tuning in this tool was changed while the processor was not connected and differs from the processor&apos;s. Send this tool&apos;s tuning to the processor, or keep the processor&apos;s?</translation>
     </message>
     <message>
         <source>发送本软件的调音</source>
-        <translation>Send this tool's</translation>
+        <translation>Send this tool&apos;s</translation>
     </message>
     <message>
         <source>保留处理器的调音</source>
-        <translation>Keep the processor's</translation>
+        <translation>Keep the processor&apos;s</translation>
     </message>
     <message>
         <source>上次发送被中断</source>
@@ -1173,6 +1173,33 @@ Clear the data?</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::RoomEqButton</name>
+    <message>
+        <source>房间均衡</source>
+        <translation>Room EQ</translation>
+    </message>
+    <message>
+        <source>加载测量…</source>
+        <translation>Load measurement…</translation>
+    </message>
+    <message>
+        <source>清除测量</source>
+        <translation>Clear measurement</translation>
+    </message>
+    <message>
+        <source>加载测量</source>
+        <translation>Load measurement</translation>
+    </message>
+    <message>
+        <source>测量文件 (*.txt *.csv *.frd);;所有文件 (*)</source>
+        <translation>Measurements (*.txt *.csv *.frd);;All files (*)</translation>
+    </message>
+    <message>
+        <source>无法加载测量文件</source>
+        <translation>The measurement file cannot be loaded</translation>
     </message>
 </context>
 <context>

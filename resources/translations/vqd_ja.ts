@@ -1176,6 +1176,33 @@
     </message>
 </context>
 <context>
+    <name>vqd::RoomEqButton</name>
+    <message>
+        <source>房间均衡</source>
+        <translation>ルームEQ</translation>
+    </message>
+    <message>
+        <source>加载测量…</source>
+        <translation>測定データを読み込む…</translation>
+    </message>
+    <message>
+        <source>清除测量</source>
+        <translation>測定データを消去</translation>
+    </message>
+    <message>
+        <source>加载测量</source>
+        <translation>測定データを読み込む</translation>
+    </message>
+    <message>
+        <source>测量文件 (*.txt *.csv *.frd);;所有文件 (*)</source>
+        <translation>測定ファイル (*.txt *.csv *.frd);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>无法加载测量文件</source>
+        <translation>測定ファイルを読み込めません</translation>
+    </message>
+</context>
+<context>
     <name>vqd::SaveDlg</name>
     <message>
         <source>请输入场景名</source>

@@ -7,6 +7,7 @@
 // noise gate 55, attenuation 100, master on, no power-off delay), not taken
 // from the tool's own codec.
 #include "AMPDialog.h"
+#include "CCFStatic.h"
 #include "CH_OutRoute.h"
 #include "EQForm.h"
 #include "EncryPwd_Dlg.h"
@@ -21,14 +22,17 @@
 #include "PresetDocument.h"
 #include "QMsgBox.h"
 #include "QtPresetFileDialogs.h"
+#include "RoomEqButton.h"
 #include "TunerFixture.h"
 #include "WireActions.h"
 #include "WireFrame.h"
 #include "WireRows.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 using namespace tunertest;
@@ -192,6 +196,20 @@ void TestWindowToWire::actionSendsFrames_data()
         QMsgBox::setNextAnswer(QMsgBox::Next);
         QTest::mouseClick(eqPage(t)->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")), Qt::LeftButton);
     }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, wireBytes({1, 0, 0x58, 0x02, 0, 0, 1, 0}))};
+    // A measurement stays with the tool: loading or clearing one sends nothing.
+    QTest::addRow("EQ measurement loaded from the room-EQ menu") << Action([](TunerFixture& t) {
+        static QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("seat.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("frequency,dB\n20,70\n20000,70\n") > 0);
+        file.close();
+        QtPresetFileDialogs::setNextFileName(path);
+        RoomEqButton* button = eqPage(t)->roomEqButton();
+        QVERIFY(clickMenuEntry(button, button->menu(), "Act_LoadMeasurement"));
+        QVERIFY(eqPage(t)->curve()->hasMeasurement());
+        QVERIFY(clickMenuEntry(button, button->menu(), "Act_ClearMeasurement"));
+        QVERIFY(!eqPage(t)->curve()->hasMeasurement());
+    }) << QByteArrayList{};
 
     // The crossover and gain/phase panels of the EQ page, on output 0 (a
     // front left tweeter: high-pass 5000 Hz, Linkwitz-Riley, slope 1; low-pass

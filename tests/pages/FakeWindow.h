@@ -4,10 +4,21 @@
 
 #include <QVector>
 
+// File dialogs answered by the test: the next open dialog returns `nextOpen`.
+class FakeFileDialogs : public vqd::PresetFileDialogs
+{
+public:
+    QString nextOpen;
+    QString nextSave;
+    QString openFileName(const QString&, const QString&, const QString&) override { return nextOpen; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return nextSave; }
+};
+
 // Records what a page asks of the main window.
 class FakeWindow : public vqd::MainWindowRef
 {
 public:
+    FakeFileDialogs dialogs;
     bool connected = false;
     QVector<int> holdOffs;
     int refreshes = 0;
@@ -19,4 +30,5 @@ public:
     void resetEqPage() override {}
     void refreshPages(bool) override { ++refreshes; }
     void refreshPresetName() override { ++nameRefreshes; }
+    vqd::PresetFileDialogs& fileDialogs() override { return dialogs; }
 };

@@ -11,9 +11,11 @@
 #include "PageFixture.h"
 #include "PictureButton.h"
 #include "QMsgBox.h"
+#include "RoomEqButton.h"
 #include "SpeakerRoles.h"
 #include "WireFrame.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -296,6 +298,55 @@ private slots:
             written = written || (quint8(frame[4]) == 0xA1 && frame[7] == 4 && frame[8] == 2 &&
                                   frame[9] == 5 && frame.mid(14, 8) == record);
         QVERIFY(written);
+    }
+
+    // A measurement is loaded for the output shown, stays with it (and with
+    // the tool, over a new page), follows the output shown and is cleared; a
+    // file that is not a measurement is refused with the line and nothing changes.
+    void measurementFollowsItsOutput()
+    {
+        QTemporaryDir files;
+        const QString good = files.filePath(QStringLiteral("ch3.txt"));
+        QFile g(good);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write("* measured at the driver's seat\nFreq(Hz) SPL(dB) Phase(degrees)\n"
+                "20 80 0\n200 84 0\n2000 84 0\n20000 78 0\n");
+        g.close();
+        const QString bad = files.filePath(QStringLiteral("bad.csv"));
+        QFile b(bad);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.write("frequency,dB\n100,80\nloud,81\n");
+        b.close();
+
+        PageFixture f;
+        f.selection.setCurrentChannel(2);
+        {
+            EQForm page(f.context);
+            QVERIFY(!page.curve()->hasMeasurement());
+            f.window.dialogs.nextOpen = good;
+            page.roomEqButton()->loadMeasurement();
+            QVERIFY(page.curve()->hasMeasurement());
+            // Levelled on 200 Hz - 2 kHz: 84 dB there becomes 0 dB.
+            QVERIFY(qAbs(page.curve()->predictedResult()[120] - page.curve()->filter().totalResponse()[120]) <
+                    1e-9);
+
+            f.selection.setCurrentChannel(3);
+            QVERIFY(!page.curve()->hasMeasurement());
+            f.window.dialogs.nextOpen = bad;
+            QMsgBox::setNextAnswer(QMsgBox::Next);
+            page.roomEqButton()->loadMeasurement();
+            QVERIFY(QMsgBox::lastShown().text.contains(QStringLiteral("bad.csv: line 3")));
+            QVERIFY(!page.curve()->hasMeasurement());
+        }
+        // Kept with the tool: a new page on output 3 shows it again.
+        f.selection.setCurrentChannel(2);
+        EQForm page(f.context);
+        QVERIFY(page.curve()->hasMeasurement());
+        page.roomEqButton()->clearMeasurement();
+        QVERIFY(!page.curve()->hasMeasurement());
+        f.selection.setCurrentChannel(3);
+        f.selection.setCurrentChannel(2);
+        QVERIFY(!page.curve()->hasMeasurement());
     }
 
 private:
