@@ -63,7 +63,8 @@ int runList(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     QList<Found> found;
     for (const QString& path : attachedPaths()) {
-        Found f{path};
+        Found f;
+        f.path = path;
         // One that went away in between is not listed.
         if (identify(f))
             found.append(f);
