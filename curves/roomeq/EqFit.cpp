@@ -53,7 +53,7 @@ constexpr int Fixed = -2; // the centre of a graphic band outside the range: it 
 constexpr double Tolerance = 1e-9;
 // A residual smaller than this is not worth a band of its own (the steps of a
 // gain code are 0.1 dB); the descent still trims it with the bands there are.
-constexpr double WorthABandDb = 0.2;
+constexpr double WorthABandDb = 0.5;
 constexpr double Infeasible = std::numeric_limits<double>::infinity();
 
 // A grid point a band can be centred on, and the whole-Hz frequency that gets it there.
@@ -577,6 +577,24 @@ GridCurve channelBaseResponse(const ParameterImage& image, int channel)
     for (int i = 0; i < PointCount; ++i)
         response[size_t(i)] = highPass[size_t(i)] + lowPass[size_t(i)] + gain;
     return response;
+}
+
+FrequencyRange passBand(const GridCurve& channel)
+{
+    double peak = -Infeasible;
+    for (const double db : channel)
+        peak = std::max(peak, db); // NaN compares false and is passed over
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < PointCount; ++i) {
+        if (channel[size_t(i)] >= peak - 3.0) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return {};
+    return {std::max(20.0, scales::frequencyAt(first)), scales::frequencyAt(last)};
 }
 
 } // namespace roomeq

@@ -59,5 +59,14 @@ GridCurve bandResponse(const BandCode& band);
 // channel gain (the subwoofer roles' level steps have no fixed dB and count as 0 dB).
 GridCurve channelBaseResponse(const ParameterImage& image, int channel);
 
+// The default range of a fit: where the channel's crossovers take away less
+// than 3 dB of its peak. Within their slopes the bands would only fight them.
+struct FrequencyRange
+{
+    double lowHz = 20.0;
+    double highHz = 20000.0;
+};
+FrequencyRange passBand(const GridCurve& channel);
+
 } // namespace roomeq
 } // namespace vqd

@@ -74,6 +74,8 @@ private slots:
     void keepsToRangeAndBandCount();
     void addsTheChannelResponse();
     void nothingToFit();
+    void passBandOfCrossovers_data();
+    void passBandOfCrossovers();
 };
 
 void TestEqFit::reachesTarget_data()
@@ -220,6 +222,45 @@ void TestEqFit::nothingToFit()
     QCOMPARE(fit.usedBands, 0);
     for (const BandCode& band : fit.bands)
         QCOMPARE(band.gainCode, scales::FlatGainCode);
+}
+
+void TestEqFit::passBandOfCrossovers_data()
+{
+    QTest::addColumn<int>("highPass"); // Hz; Linkwitz-Riley 24 dB/oct
+    QTest::addColumn<int>("lowPass");
+    QTest::addColumn<double>("lowHz");
+    QTest::addColumn<double>("highHz");
+
+    // A Linkwitz-Riley filter is 6 dB down at its frequency and 3 dB down
+    // about a quarter octave further into the pass band.
+    QTest::newRow("both off") << 20 << 20000 << 20.0 << 20000.0;
+    QTest::newRow("high-pass 100 Hz") << 100 << 20000 << 125.0 << 20000.0;
+    QTest::newRow("band 250 Hz - 5 kHz") << 250 << 5000 << 315.0 << 4000.0;
+}
+
+void TestEqFit::passBandOfCrossovers()
+{
+    QFETCH(int, highPass);
+    QFETCH(int, lowPass);
+    QFETCH(double, lowHz);
+    QFETCH(double, highHz);
+
+    ParameterImage image;
+    image.initialise();
+    {
+        const ImageLock lock(image);
+        const OutputBlock block = image.output(4);
+        block.setHighPassFrequency(highPass);
+        block.setHighPassType(0);
+        block.setHighPassSlope(3);
+        block.setLowPassFrequency(lowPass);
+        block.setLowPassType(0);
+        block.setLowPassSlope(3);
+        block.setChannelGain(520); // -8 dB: the band is found around the channel's own level
+    }
+    const FrequencyRange range = passBand(channelBaseResponse(image, 4));
+    QCOMPARE(range.lowHz, lowHz);
+    QCOMPARE(range.highHz, highHz);
 }
 
 QTEST_GUILESS_MAIN(TestEqFit)
