@@ -215,6 +215,11 @@ Mapping mapFilterList(const FilterList& list, const ParameterImage& image, int c
                                         "switch resets the bands)")
                              .arg(channel));
 
+    // The data lock keeps a tuning from being changed until its password is given.
+    for (int c = 0; c < layout::OutputCount; ++c)
+        if (image.output(c).lockMarker())
+            return refuse(0, QStringLiteral("the tuning is data-locked; unlock it with its password first"));
+
     QVector<Filter> peaks;
     for (const Filter& f : list.filters) {
         if (!f.on)

@@ -63,7 +63,7 @@ struct Mapping
 // it cannot make. Refused for the output: graphic EQ mode, whose frequencies
 // are fixed (switching to parametric discards the bands, which the EQ page
 // asks about first), a preamp on a subwoofer role (its gain is a level, not
-// dB), a list with nothing to set.
+// dB), a data-locked tuning, a list with nothing to set.
 Mapping mapFilterList(const FilterList& list, const ParameterImage& image, int channel);
 
 // Writes a mapping that is ok() into the working copy in one edit, repeated on

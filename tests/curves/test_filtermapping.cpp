@@ -226,25 +226,31 @@ void TestFilterMapping::outputRefusals_data()
 {
     QTest::addColumn<bool>("graphic");
     QTest::addColumn<int>("role");
+    QTest::addColumn<int>("lockedOutput"); // -1: none
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("reason");
 
     const QString peak = "Filter: ON PK Fc 100 Hz Gain 1 dB Q 1\n";
-    QTest::newRow("graphic mode") << true << 6 << peak << 0 << "graphic EQ mode";
-    QTest::newRow("preamp on a subwoofer") << false << 22 << peak + "Preamp: -3 dB" << 2 << "subwoofer role";
+    QTest::newRow("graphic mode") << true << 6 << -1 << peak << 0 << "graphic EQ mode";
+    QTest::newRow("preamp on a subwoofer")
+        << false << 22 << -1 << peak + "Preamp: -3 dB" << 2 << "subwoofer role";
+    QTest::newRow("data-locked") << false << 6 << 5 << peak << 0 << "data-locked";
 }
 
 void TestFilterMapping::outputRefusals()
 {
     QFETCH(bool, graphic);
     QFETCH(int, role);
+    QFETCH(int, lockedOutput);
     QFETCH(QString, text);
     QFETCH(int, line);
     QFETCH(QString, reason);
 
     m_image.output(0).setGraphicEq(graphic);
     m_image.system().setRole(0, role);
+    if (lockedOutput >= 0)
+        m_image.output(lockedOutput).setLockMarker(true);
     const Mapping m = mapFilterList(parsed(text), m_image, 0);
     QVERIFY(!m.ok());
     QCOMPARE(m.errorLine, line);
