@@ -23,7 +23,7 @@ int runEq(const QStringList& args, QTextStream& out, QTextStream& err)
 const CommandRegistration
     reg({"eq",
          "export --channel N [--preset FILE] [--format apo|rew|biquad] | import --channel N "
-         "[--preset FILE] FILTERS | fit --channel N --measurement FILE [--target FILE] "
+         "[--preset FILE] [--apo-channel NAME] FILTERS | fit --channel N --measurement FILE [--target FILE] "
          "[--max-boost DB] [--bands K] [--preset FILE]",
          "An output's EQ and crossovers as a measurement program's filter list, a filter "
          "list onto the output, or the bands fitted to a measurement; on the processor, or "
