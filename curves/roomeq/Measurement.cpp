@@ -95,7 +95,9 @@ MeasurementParse parseMeasurement(const QByteArray& text)
         return result;
     };
 
-    const QList<QByteArray> lines = text.split('\n');
+    // Programs on Windows often start their exports with a byte-order mark.
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QList<QByteArray> lines = (text.startsWith(bom) ? text.mid(bom.size()) : text).split('\n');
     Columns columns;
     bool headerSeen = false;
     bool columnsFixed = false;

@@ -44,6 +44,8 @@ void TestMeasurement::parses_data()
                       "21.000 79.250 -14.5\n"
                       "22.000 80.000 -17.0\n")
         << 3 << 21.0 << 79.25 << true;
+    QTest::newRow("byte-order mark before a comment")
+        << QByteArray("\xEF\xBB\xBF* export\n100 80\n200 82\n") << 2 << 200.0 << 82.0 << false;
     QTest::newRow("tabs, no phase") << QByteArray("100\t80\n200\t82.5\n") << 2 << 200.0 << 82.5 << false;
     QTest::newRow("csv with header, CRLF")
         << QByteArray("frequency,dB\r\n100,80\r\n1000,75\r\n") << 2 << 1000.0 << 75.0 << false;
