@@ -24,7 +24,8 @@ const CommandRegistration
     reg({"eq",
          "export --channel N [--preset FILE] [--format apo|rew|biquad] | import --channel N "
          "[--preset FILE] [--apo-channel NAME] FILTERS | fit --channel N --measurement FILE [--target FILE] "
-         "[--max-boost DB] [--bands K] [--preset FILE]",
+         "[--max-boost DB] [--bands K] [--from HZ] [--to HZ] [--preset FILE]; on a processor, --device PATH "
+         "picks one",
          "An output's EQ and crossovers as a measurement program's filter list, a filter "
          "list onto the output, or the bands fitted to a measurement; on the processor, or "
          "in a preset file with --preset.",
