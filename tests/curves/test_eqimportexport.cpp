@@ -54,6 +54,8 @@ private slots:
     void cleanupTestCase();
 
     void importIntoPresetFile();
+    void listEncodings_data();
+    void listEncodings();
     void refusedImportLeavesPresetFile_data();
     void refusedImportLeavesPresetFile();
     void exportFormats_data();
@@ -157,6 +159,27 @@ void TestEqImportExport::importIntoPresetFile()
     QCOMPARE(block.highPassFrequency(), 63);
     QCOMPARE(block.channelGain(), 539);
     QCOMPARE(image.output(3).bandGain(0), 600);
+}
+
+void TestEqImportExport::listEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = QString::fromLatin1(AutoEq);
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QTest::newRow("UTF-16 with a byte-order mark")
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(text.utf16()), int(text.size() * sizeof(char16_t)));
+    QTest::newRow("CRLF") << text.toUtf8().replace("\n", "\r\n");
+}
+
+void TestEqImportExport::listEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    const QString preset = makePreset("encoded.jssh");
+    const Run run =
+        tool({"eq", "import", "--channel", "2", "--preset", preset, makeList("encoded.txt", bytes)});
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QVERIFY(run.out.contains("channel gain: preamp -6.1 dB (line 1)"));
 }
 
 void TestEqImportExport::refusedImportLeavesPresetFile_data()
