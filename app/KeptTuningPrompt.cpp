@@ -1,7 +1,5 @@
 #include "KeptTuningPrompt.h"
 
-#include "ImageLayout.h"
-#include "ImageLock.h"
 #include "KeptTuningDlg.h"
 #include "LinkController.h"
 #include "ParameterImage.h"
@@ -9,21 +7,7 @@
 
 #include <QTimer>
 
-#include <cstring>
-
 namespace vqd {
-
-namespace {
-void put(ParameterImage& image, const KeptTuning::Bytes& bytes)
-{
-    const ImageLock lock(image);
-    std::memcpy(image.systemBytes(lock), bytes.system.constData(), size_t(bytes.system.size()));
-    std::memcpy(image.groupBytes(lock, 0), bytes.group0.constData(), size_t(bytes.group0.size()));
-    for (int slot = 1; slot <= layout::SlotCount; ++slot)
-        std::memcpy(image.groupBytes(lock, slot), bytes.slotGroups.at(slot - 1).constData(),
-                    size_t(layout::GroupSize));
-}
-} // namespace
 
 KeptTuningPrompt::KeptTuningPrompt(ParameterImage& image, LinkController& link, QWidget* window)
     : QObject(window), m_image(image), m_link(link), m_window(window)
@@ -39,14 +23,14 @@ QStringList KeptTuningPrompt::differences() const
     ParameterImage processor;
     processor.initialise();
     const KeptTuning::Bytes now = KeptTuning::capture(m_image, false);
-    put(processor, now);
+    KeptTuning::put(processor, now);
     ParameterImage tool;
     tool.initialise();
     KeptTuning::Bytes mine = kept.tuning();
     // Slots are compared only when sending would write them.
     if (!kept.includesSlots())
         mine.slotGroups = now.slotGroups;
-    put(tool, mine);
+    KeptTuning::put(tool, mine);
     return presetDifferences(processor, tool, true);
 }
 

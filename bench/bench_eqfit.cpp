@@ -50,10 +50,11 @@ FitRequest request(bool graphic)
     return r;
 }
 
-void BM_FitParametric31(benchmark::State& state)
+// Argument 0: 31 parametric bands; 1: the graphic EQ's 31 fixed bands.
+void BM_Fit(benchmark::State& state)
 {
     const Measurement measurement = carMeasurement();
-    FitRequest r = request(false);
+    FitRequest r = request(state.range(0) == 1);
     FitResult fit;
     for (auto _ : state) {
         r.measurement = resampleToGrid(measurement);
@@ -63,22 +64,7 @@ void BM_FitParametric31(benchmark::State& state)
     state.counters["bands"] = fit.usedBands;
     state.counters["rms_mdb"] = fit.rmsError * 1000;
 }
-BENCHMARK(BM_FitParametric31)->Unit(benchmark::kMillisecond);
-
-void BM_FitGraphic(benchmark::State& state)
-{
-    const Measurement measurement = carMeasurement();
-    FitRequest r = request(true);
-    FitResult fit;
-    for (auto _ : state) {
-        r.measurement = resampleToGrid(measurement);
-        fit = fitEq(r);
-        benchmark::DoNotOptimize(fit.bands);
-    }
-    state.counters["bands"] = fit.usedBands;
-    state.counters["rms_mdb"] = fit.rmsError * 1000;
-}
-BENCHMARK(BM_FitGraphic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fit)->ArgName("graphic")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -20,7 +20,7 @@ QByteArray bytesOf(const quint8* data, int size)
     return QByteArray(reinterpret_cast<const char*>(data), size);
 }
 
-void put(quint8* to, const QByteArray& bytes)
+void copyInto(quint8* to, const QByteArray& bytes)
 {
     std::memcpy(to, bytes.constData(), size_t(bytes.size()));
 }
@@ -93,16 +93,25 @@ bool KeptTuning::includesSlots() const
     return m_tuning.slotGroups != m_processor.slotGroups;
 }
 
+void KeptTuning::put(ParameterImage& image, const Bytes& bytes)
+{
+    const ImageLock lock(image);
+    copyInto(image.systemBytes(lock), bytes.system);
+    copyInto(image.groupBytes(lock, 0), bytes.group0);
+    for (int slot = 1; slot <= layout::SlotCount; ++slot)
+        copyInto(image.groupBytes(lock, slot), bytes.slotGroups.at(slot - 1));
+}
+
 void KeptTuning::restore(bool withSlots, int slotNameOnly) const
 {
     const ImageLock lock(m_image);
-    put(m_image.systemBytes(lock), m_tuning.system);
-    put(m_image.groupBytes(lock, 0), m_tuning.group0);
+    copyInto(m_image.systemBytes(lock), m_tuning.system);
+    copyInto(m_image.groupBytes(lock, 0), m_tuning.group0);
     for (int slot = 1; slot <= layout::SlotCount; ++slot) {
         if (withSlots)
-            put(m_image.groupBytes(lock, slot), m_tuning.slotGroups.at(slot - 1));
+            copyInto(m_image.groupBytes(lock, slot), m_tuning.slotGroups.at(slot - 1));
         else if (slot == slotNameOnly)
-            put(m_image.groupBytes(lock, slot), m_tuning.slotGroups.at(slot - 1).left(layout::NameFieldSize));
+            copyInto(m_image.groupBytes(lock, slot), m_tuning.slotGroups.at(slot - 1).left(layout::NameFieldSize));
     }
 }
 

@@ -63,6 +63,8 @@ public:
     void drop();
 
     static Bytes capture(const ParameterImage& image, bool shadow);
+    // Writes all of `bytes` into the working copy of `image` (for a picture of a tuning, not the live image).
+    static void put(ParameterImage& image, const Bytes& bytes);
 
 private:
     void restore(bool withSlots, int slotNameOnly) const;

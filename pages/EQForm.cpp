@@ -273,7 +273,7 @@ void EQForm::retranslate()
     for (size_t i = 0; i < m_titles.size(); ++i)
         m_titles[i]->setText(titles[int(i)]);
     const int textSize = Language::instance().code() == Language::Japanese ? 13 : 10;
-    for (PictureButton* b : {m_bypass, m_reset})
+    for (PictureButton* b : {m_bypass, m_reset, static_cast<PictureButton*>(m_roomEq)})
         b->setTextPixelSize(textSize);
     SLOT_CheckEQByPass();
     showLinkAndLock();

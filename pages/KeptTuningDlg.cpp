@@ -29,13 +29,13 @@ KeptTuningDlg::KeptTuningDlg(Situation situation, int slot, bool withSlots, cons
     m_keep = new QPushButton(body());
     m_keep->setObjectName(QStringLiteral("QB_skip"));
     m_keep->setCursor(Qt::PointingHandCursor);
-    place(m_keep, 110, 332, 140, 28);
+    place(m_keep, 40, 332, 210, 28);
     connect(m_keep, &QPushButton::clicked, this, &QDialog::reject);
 
     m_send = new QPushButton(body());
     m_send->setObjectName(QStringLiteral("QB_next"));
     m_send->setCursor(Qt::PointingHandCursor);
-    place(m_send, 270, 332, 140, 28);
+    place(m_send, 270, 332, 210, 28);
     connect(m_send, &QPushButton::clicked, this, &QDialog::accept);
     // Nothing is sent by a stray Return: the choice is made with a button.
     m_send->setAutoDefault(false);

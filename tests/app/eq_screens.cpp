@@ -1,6 +1,7 @@
 // Pictures of the EQ page as an installer sees it: connected to a simulated
 // processor, a factory three-way tuning loaded, several channel lines on and a
-// band shown with its label, in parametric and in graphic mode:
+// band shown with its label, in parametric and in graphic mode, and with a
+// measurement drawn over the curve:
 //   eq_screens --scale 1.25 --lang en --out DIR
 // scripts/screenshots-eq.sh runs it under Xvfb.
 #include "CCFStatic.h"
@@ -20,6 +21,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace vqd;
 
@@ -63,6 +67,20 @@ int main(int argc, char* argv[])
         QTest::mouseClick(eq->linePanel()->lineButton(c), Qt::LeftButton);
     eq->curve()->selectRow(12);
     saveScreenshot(&window, out, "eq-parametric", 200);
+
+    // A measurement at the seat: a room mode at 60 Hz, a dip at 250 Hz, a
+    // rising top, unknown below 25 Hz; drawn with the result it predicts.
+    CCFStatic::GridCurve measured;
+    for (size_t i = 0; i < measured.size(); ++i) {
+        const double octave = std::log2(20.0 * std::pow(1000.0, double(i) / (measured.size() - 1)) / 1000.0);
+        measured[i] = i < 10 ? qQNaN()
+                             : 6.0 * std::exp(-std::pow((octave + 4.06) / 0.3, 2)) -
+                                   5.0 * std::exp(-std::pow((octave + 2.0) / 0.4, 2)) +
+                                   1.5 * std::max(0.0, octave);
+    }
+    eq->curve()->setMeasurement(measured, 0.0);
+    saveScreenshot(&window, out, "eq-measurement", 200);
+    eq->curve()->clearMeasurement();
 
     QMsgBox::setNextAnswer(QMsgBox::Next);
     QTest::mouseClick(eq->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")), Qt::LeftButton);

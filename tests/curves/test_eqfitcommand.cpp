@@ -5,6 +5,7 @@
 #include "Measurement.h"
 #include "ParameterImage.h"
 #include "PresetDocument.h"
+#include "SimProcess.h"
 
 #include <QFile>
 #include <QProcess>
@@ -311,12 +312,8 @@ void TestEqFitCommand::refusals()
 void TestEqFitCommand::fitsProcessor()
 {
     m_sim = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
-    m_sim->setProcessEnvironment(env);
-    m_sim->start(QStringLiteral(VQD_SIM_BINARY),
-                 QStringList{QStringLiteral("--name"), QStringLiteral("r260")});
-    QVERIFY(m_sim->waitForStarted(5000) && m_sim->waitForReadyRead(5000));
+    QVERIFY(startSimProcess(*m_sim, QStringLiteral(VQD_SIM_BINARY), m_dir->path(),
+                            {QStringLiteral("--name"), QStringLiteral("r260")}));
 
     // The processor's tuning before: what the fit starts from.
     const Run before = tool({"pull", path("before.jsah")});

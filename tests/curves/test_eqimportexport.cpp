@@ -2,6 +2,7 @@
 #include "FilterList.h"
 #include "ParameterImage.h"
 #include "PresetDocument.h"
+#include "SimProcess.h"
 
 #include <QFile>
 #include <QProcess>
@@ -120,12 +121,8 @@ void TestEqImportExport::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_sim = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", m_dir.path());
-    m_sim->setProcessEnvironment(env);
-    m_sim->start(QStringLiteral(VQD_SIM_BINARY), {"--name", "r260", "--log", path("sim.log")});
-    QVERIFY(m_sim->waitForStarted(5000));
-    QVERIFY(m_sim->waitForReadyRead(5000)); // its first line says what it serves
+    QVERIFY(startSimProcess(*m_sim, QStringLiteral(VQD_SIM_BINARY), m_dir.path(),
+                            {"--name", "r260", "--log", path("sim.log")}));
 }
 
 void TestEqImportExport::cleanupTestCase()

@@ -4,6 +4,7 @@
 #include "EndedProcess.h"
 #include "ParameterImage.h"
 #include "PresetDocument.h"
+#include "SimProcess.h"
 #include "SimTransport.h"
 
 #include <QFile>
@@ -162,11 +163,8 @@ void TestToolSession::cleanup()
 bool TestToolSession::startSim(const QStringList& faults)
 {
     m_sim = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
-    m_sim->setProcessEnvironment(env);
-    m_sim->start(QStringLiteral(VQD_SIM_BINARY), QStringList{QStringLiteral("--name"), SimName} + faults);
-    return m_sim->waitForStarted(5000) && m_sim->waitForReadyRead(5000);
+    return startSimProcess(*m_sim, QStringLiteral(VQD_SIM_BINARY), m_dir->path(),
+                           QStringList{QStringLiteral("--name"), SimName} + faults);
 }
 
 TestToolSession::Run TestToolSession::tool(const QStringList& args, PseudoTerminal* terminal)
@@ -404,12 +402,9 @@ void TestToolSession::severalProcessors()
 {
     QVERIFY(startSim());
     QProcess second;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
-    second.setProcessEnvironment(env);
-    second.start(QStringLiteral(VQD_SIM_BINARY), {QStringLiteral("--name"), QStringLiteral("b"),
-                                                  QStringLiteral("--restart-ms"), QStringLiteral("50")});
-    QVERIFY(second.waitForStarted(5000) && second.waitForReadyRead(5000));
+    QVERIFY(startSimProcess(second, QStringLiteral(VQD_SIM_BINARY), m_dir->path(),
+                            {QStringLiteral("--name"), QStringLiteral("b"), QStringLiteral("--restart-ms"),
+                             QStringLiteral("50")}));
 
     const Run list = tool({QStringLiteral("list"), QStringLiteral("-o"), QStringLiteral("json")});
     QCOMPARE(list.code, 0);
