@@ -14,8 +14,6 @@
 #include "PresetFileRead.h"
 #include "ValueScales.h"
 
-#include <QTextCodec>
-
 #include <atomic>
 #include <cmath>
 
@@ -32,11 +30,6 @@ const char* const ExportUsage =
 const char* const ImportUsage = "usage: vqd-tool eq import --channel N [--preset FILE] [--apo-channel NAME] "
                                 "[--device PATH] FILTERS   (N = 0..11)\n";
 
-// A filter list is a few kilobytes; a file a hundred times that is not one.
-constexpr qint64 FilterListMaxBytes = 256 * 1024;
-constexpr double Pi = 3.14159265358979323846;
-// The plug-ins that read coefficient text run at 48 kHz.
-constexpr double PluginRadiansPerHz = 2 * Pi / 48000;
 
 struct Arguments
 {
@@ -84,12 +77,10 @@ bool parseArguments(QStringList args, bool import, Arguments& a, QTextStream& er
 
 QString exportText(const ParameterImage& image, const Arguments& a, const QString& source)
 {
-    if (a.format == QLatin1String("biquad"))
-        return writeBiquads(exportSections(image, a.channel, PluginRadiansPerHz));
-    const FilterList list = exportFilterList(image, a.channel);
-    if (a.format == QLatin1String("rew"))
-        return writeFilterSettings(list, QStringLiteral("Output %1 of %2").arg(a.channel).arg(source));
-    return writeApo(list);
+    const ExportFormat format = a.format == QLatin1String("biquad") ? ExportFormat::Biquads
+                                : a.format == QLatin1String("rew")  ? ExportFormat::FilterSettings
+                                                                    : ExportFormat::Apo;
+    return roomeq::exportText(image, a.channel, format, source);
 }
 
 // Group 0 of a preset file into `image`, read as the tuner opens it.
@@ -191,11 +182,7 @@ bool readList(const Arguments& a, FilterList& list, QTextStream& err)
         refuseFile(err, path, file.error);
         return false;
     }
-    // Windows tools write UTF-16 with a byte-order mark as often as UTF-8.
-    const QString text = QTextCodec::codecForUtfText(file.bytes, QTextCodec::codecForName("UTF-8"))
-                             ->toUnicode(file.bytes)
-                             .remove(QChar(0xFEFF));
-    const ParseOutcome outcome = parseFilterText(text, a.apoChannel);
+    const ParseOutcome outcome = parseFilterText(decodeFilterText(file.bytes), a.apoChannel);
     if (!outcome.ok()) {
         refuseFile(err, path, outcome.message());
         return false;

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextCodec>
 
 #include <cmath>
 
@@ -14,6 +15,13 @@ namespace roomeq {
 QString ParseOutcome::message() const
 {
     return errorLine > 0 ? QStringLiteral("line %1: %2").arg(errorLine).arg(error) : error;
+}
+
+QString decodeFilterText(const QByteArray& bytes)
+{
+    return QTextCodec::codecForUtfText(bytes, QTextCodec::codecForName("UTF-8"))
+        ->toUnicode(bytes)
+        .remove(QChar(0xFEFF));
 }
 
 namespace {
@@ -318,6 +326,24 @@ ParseOutcome parseApo(const QString& text, const QString& channel)
         outcome.list = FilterList();
     }
     return outcome;
+}
+
+QStringList apoChannelNames(const QString& text)
+{
+    QStringList names;
+    if (detectFormat(text) != ListFormat::Apo)
+        return names;
+    for (const QString& line : linesOf(text)) {
+        const QString trimmed = line.trimmed();
+        const int colon = trimmed.indexOf(QLatin1Char(':'));
+        if (colon < 0 || trimmed.left(colon).trimmed().compare(QLatin1String("Channel"), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QString& name : tokens(trimmed.mid(colon + 1)))
+            if (name.compare(QLatin1String("all"), Qt::CaseInsensitive) != 0 &&
+                !names.contains(name, Qt::CaseInsensitive))
+                names << name;
+    }
+    return names;
 }
 
 ParseOutcome parseFilterSettings(const QString& text)

@@ -2,7 +2,9 @@
 
 #include "Biquad.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <vector>
@@ -60,6 +62,13 @@ struct ParseOutcome
     QString message() const;
 };
 
+// A filter list is a few kilobytes; a file a hundred times that is not one.
+constexpr qint64 FilterListMaxBytes = 256 * 1024;
+
+// The text of a filter-list file: Windows tools write UTF-16 with a
+// byte-order mark as often as UTF-8.
+QString decodeFilterText(const QByteArray& bytes);
+
 enum class ListFormat
 {
     Apo,
@@ -77,6 +86,9 @@ ListFormat detectFormat(const QString& text);
 // lines that apply to all channels are wanted, and a filter or preamp line
 // that applies to some channels only is refused as ambiguous.
 ParseOutcome parseApo(const QString& text, const QString& channel = QString());
+// The channels an APO text's "Channel:" lines select, in the order they first
+// appear ("all" left out); empty when the text selects none.
+QStringList apoChannelNames(const QString& text);
 // Room-measurement filter settings: header lines are skipped, "None" and OFF
 // filters too.
 ParseOutcome parseFilterSettings(const QString& text);

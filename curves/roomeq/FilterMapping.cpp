@@ -428,6 +428,22 @@ std::vector<Biquad> exportSections(const ParameterImage& image, int channel, dou
     return result;
 }
 
+QString exportText(const ParameterImage& image, int channel, ExportFormat format, const QString& source)
+{
+    // The plug-ins that read coefficient text run at 48 kHz.
+    constexpr double PluginRadiansPerHz = 2 * 3.14159265358979323846 / 48000;
+    switch (format) {
+    case ExportFormat::Biquads:
+        return writeBiquads(exportSections(image, channel, PluginRadiansPerHz));
+    case ExportFormat::FilterSettings:
+        return writeFilterSettings(exportFilterList(image, channel),
+                                   QStringLiteral("Output %1 of %2").arg(channel).arg(source));
+    case ExportFormat::Apo:
+        break;
+    }
+    return writeApo(exportFilterList(image, channel));
+}
+
 QuantisationReport quantisationReport(const FilterList& list, const Mapping& m, int points)
 {
     QuantisationReport report;

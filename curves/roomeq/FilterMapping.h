@@ -82,6 +82,17 @@ FilterList exportFilterList(const ParameterImage& image, int channel);
 // bands that are not flat.
 std::vector<Biquad> exportSections(const ParameterImage& image, int channel, double radiansPerHz);
 
+enum class ExportFormat
+{
+    Apo,            // Equalizer APO / auto-EQ text
+    FilterSettings, // a room-measurement program's filter settings
+    Biquads         // coefficient text at 48 kHz
+};
+
+// Output `channel`'s filters as the text of `format`; `source` says where
+// they come from, in the filter-settings title.
+QString exportText(const ParameterImage& image, int channel, ExportFormat format, const QString& source);
+
 // The shape of one normalised section read back from its coefficients: a
 // first-order section's corner, or the frequency and Q of the second-order
 // section with the same poles.

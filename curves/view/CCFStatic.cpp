@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vqd {
@@ -21,6 +22,8 @@ namespace {
 constexpr int Bands = EQFilter::BandCount;
 constexpr int HighPass = EQFilter::HighPassRow;
 constexpr int LowPass = EQFilter::LowPassRow;
+// A measurement is levelled on its own mean; dragging moves it at most this far.
+constexpr double MaxMeasurementOffsetDb = 24.0;
 
 void appendKey(QByteArray& key, std::initializer_list<int> values)
 {
@@ -167,6 +170,20 @@ void CCFStatic::mouseMoveEvent(QMouseEvent* event)
     if (m_locked)
         return;
     if (event->buttons() & Qt::LeftButton) {
+        if (m_draggingMeasurement) {
+            // Levels are shown in 0.1 dB steps and kept within the view's reach.
+            const double perDb = m_filter.curveY(0.0) - m_filter.curveY(1.0);
+            const double moved = perDb > 0 ? (m_dragStartY - event->localPos().y()) / perDb : 0.0;
+            const double offset = std::round(std::clamp(m_dragStartOffset + moved, -MaxMeasurementOffsetDb,
+                                                        MaxMeasurementOffsetDb) *
+                                             10.0) /
+                                  10.0;
+            if (offset != m_measurementOffset) {
+                m_measurementOffset = offset;
+                update();
+            }
+            return;
+        }
         if (m_selectedRow != NoRow && drag(event->localPos())) {
             emit eqChanged(m_selectedRow, false);
             update();
@@ -181,16 +198,26 @@ void CCFStatic::mouseMoveEvent(QMouseEvent* event)
         m_shownRow = hit.row;
         setCursor(hit.part == Part::Handle ? Qt::ArrowCursor : Qt::SizeHorCursor);
         placeRing(m_filter.scaleFactor());
+    } else {
+        setCursor(onMeasurement(event->localPos()) ? Qt::SizeVerCursor : Qt::ArrowCursor);
     }
     update();
 }
 
 void CCFStatic::mousePressEvent(QMouseEvent* event)
 {
-    if (m_locked || event->button() != Qt::LeftButton || m_hoveredRow == NoRow)
+    if (m_locked || event->button() != Qt::LeftButton)
         return;
     const Hit hit = hitTest(event->localPos());
-    if (hit.row == NoRow)
+    if (hit.row == NoRow) {
+        if (onMeasurement(event->localPos())) {
+            m_draggingMeasurement = true;
+            m_dragStartY = event->localPos().y();
+            m_dragStartOffset = m_measurementOffset;
+        }
+        return;
+    }
+    if (m_hoveredRow == NoRow)
         return;
     m_dragPart = hit.part;
     m_hoveredRow = hit.row;
@@ -203,9 +230,15 @@ void CCFStatic::mousePressEvent(QMouseEvent* event)
 
 void CCFStatic::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_draggingMeasurement) {
+        m_draggingMeasurement = false;
+        if (m_measurementOffset != m_dragStartOffset)
+            emit measurementOffsetChanged(m_measurementOffset);
+    }
     // The shown row and its label stay after the drag.
-    if (event->button() == Qt::LeftButton)
-        m_selectedRow = NoRow;
+    m_selectedRow = NoRow;
 }
 
 void CCFStatic::wheelEvent(QWheelEvent* event)
@@ -333,7 +366,27 @@ void CCFStatic::setMeasurement(const GridCurve& measured, double offsetDb)
 void CCFStatic::clearMeasurement()
 {
     m_hasMeasurement = false;
+    m_draggingMeasurement = false;
     update();
+}
+
+bool CCFStatic::onMeasurement(const QPointF& pos) const
+{
+    if (!m_hasMeasurement)
+        return false;
+    const auto& xs = m_filter.curveXs();
+    size_t nearest = 0;
+    for (size_t i = 1; i < xs.size(); ++i)
+        if (std::abs(double(xs[i]) - pos.x()) < std::abs(double(xs[nearest]) - pos.x()))
+            nearest = i;
+    if (std::abs(double(xs[nearest]) - pos.x()) > 8.0 * m_filter.scaleFactor())
+        return false; // left or right of the plot
+    const double reach = 6.0 * m_filter.scaleFactor();
+    const GridCurve predicted = predictedResult();
+    for (const double db : {m_measured[nearest] + m_measurementOffset, predicted[nearest]})
+        if (std::isfinite(db) && std::abs(m_filter.curveY(db) - pos.y()) <= reach)
+            return true;
+    return false;
 }
 
 CCFStatic::GridCurve CCFStatic::predictedResult() const

@@ -63,6 +63,10 @@ public:
     bool hasMeasurement() const { return m_hasMeasurement; }
     // The predicted result as drawn: measurement + offset + response (NaN where unknown).
     GridCurve predictedResult() const;
+    double measurementOffset() const { return m_measurementOffset; }
+    // Whether `pos` lies on the measurement or the predicted line, where a
+    // press that misses every handle drags both up or down.
+    bool onMeasurement(const QPointF& pos) const;
 
     bool isLocked() const { return m_locked; }
 
@@ -81,6 +85,8 @@ public slots:
 signals:
     // A handle was pressed, or a drag step changed a value of `row`.
     void eqChanged(int row, bool);
+    // A drag of the measurement ended at this offset (dB, in 0.1 dB steps).
+    void measurementOffsetChanged(double offsetDb);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -136,6 +142,9 @@ private:
     GridCurve m_measured{};
     double m_measurementOffset = 0.0;
     bool m_hasMeasurement = false;
+    bool m_draggingMeasurement = false;
+    double m_dragStartY = 0.0;
+    double m_dragStartOffset = 0.0;
 
     QPolygonF m_smooth; // the main curve smoothed, rebuilt after it changes
     bool m_smoothValid = false;

@@ -6,6 +6,7 @@
 #include "ParameterImage.h"
 #include "PendingOperations.h"
 #include "TMK360.h"
+#include "WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,23 +43,6 @@ inline void isolateSettings()
 inline bool isStatusRead(const QByteArray& frame)
 {
     return frame.size() > 9 && quint8(frame[4]) == 0xA2 && frame[7] == 9 && frame[8] == 3;
-}
-
-// Runs `action` on the next modal dialog once it is up (a dialog's exec()
-// blocks the caller, so the test must act from inside its event loop). The
-// wait ends with `context`, so a dialog that never comes leaves nothing behind.
-inline void whenModal(QObject* context, std::function<void(QWidget*)> action)
-{
-    auto* poll = new QTimer(context);
-    poll->setInterval(1);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            action(modal);
-        }
-    });
-    poll->start();
 }
 
 // Opens the menu behind `button` with a click and clicks its entry `actionName`.

@@ -1,0 +1,144 @@
+#include "ResponsePlot.h"
+
+#include "CurveColours.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace vqd {
+
+namespace {
+constexpr double LowHz = 20.0;
+constexpr double HighHz = 20000.0;
+constexpr struct
+{
+    int hz;
+    const char* text;
+} FrequencyLabels[] = {{20, "20"},   {50, "50"},   {100, "100"}, {200, "200"},   {500, "500"},
+                       {1000, "1K"}, {2000, "2K"}, {5000, "5K"}, {10000, "10K"}, {20000, "20K"}};
+} // namespace
+
+ResponsePlot::ResponsePlot(QWidget* parent) : QWidget(parent)
+{
+    setMinimumSize(240, 120);
+}
+
+void ResponsePlot::setCurves(const QVector<Curve>& curves)
+{
+    m_curves = curves;
+    update();
+}
+
+void ResponsePlot::setLevelRange(double lowDb, double highDb)
+{
+    if (!(highDb > lowDb))
+        return;
+    m_lowDb = lowDb;
+    m_highDb = highDb;
+    update();
+}
+
+void ResponsePlot::setShadedRange(double lowHz, double highHz)
+{
+    m_shadeLowHz = lowHz;
+    m_shadeHighHz = highHz;
+    update();
+}
+
+void ResponsePlot::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFontMetricsF metrics(font());
+    const double textHeight = metrics.height();
+    const QRectF plot(metrics.horizontalAdvance(QStringLiteral("-24")) + 8, 6,
+                      width() - metrics.horizontalAdvance(QStringLiteral("-24")) - 16,
+                      height() - textHeight - 12);
+    if (plot.width() < 10 || plot.height() < 10)
+        return;
+    const double decades = std::log10(HighHz / LowHz);
+    const auto x = [&](double hz) { return plot.left() + plot.width() * std::log10(hz / LowHz) / decades; };
+    const auto y = [&](double db) {
+        return plot.top() + plot.height() * (m_highDb - db) / (m_highDb - m_lowDb);
+    };
+
+    painter.fillRect(rect(), curvecolours::labelPlate());
+    if (m_shadeHighHz > m_shadeLowHz) {
+        const double from = x(std::max(m_shadeLowHz, LowHz));
+        const double to = x(std::min(m_shadeHighHz, HighHz));
+        QColor shade = curvecolours::highlight();
+        shade.setAlpha(28);
+        painter.fillRect(QRectF(from, plot.top(), to - from, plot.height()), shade);
+    }
+
+    // Grid: the labelled frequencies, and a level line every 6 dB (3 dB on a narrow axis).
+    painter.setPen(QPen(curvecolours::grid(), 1));
+    for (const auto& label : FrequencyLabels)
+        painter.drawLine(QPointF(x(label.hz), plot.top()), QPointF(x(label.hz), plot.bottom()));
+    const double step = (m_highDb - m_lowDb) > 30 ? 12.0 : (m_highDb - m_lowDb) > 13 ? 6.0 : 3.0;
+    for (double db = std::ceil(m_lowDb / step) * step; db <= m_highDb + 1e-9; db += step)
+        painter.drawLine(QPointF(plot.left(), y(db)), QPointF(plot.right(), y(db)));
+
+    painter.setPen(curvecolours::scaleText());
+    for (const auto& label : FrequencyLabels) {
+        const QString text = QLatin1String(label.text);
+        const double w = metrics.horizontalAdvance(text);
+        const double left = std::min(std::max(x(label.hz) - w / 2, plot.left() - 4), plot.right() - w + 4);
+        painter.drawText(QPointF(left, plot.bottom() + 4 + metrics.ascent()), text);
+    }
+    for (double db = std::ceil(m_lowDb / step) * step; db <= m_highDb + 1e-9; db += step) {
+        const QString text = (db > 0 ? QStringLiteral("+") : QString()) + QString::number(db, 'f', 0);
+        painter.drawText(QPointF(plot.left() - 4 - metrics.horizontalAdvance(text),
+                                 y(db) - textHeight / 2 + metrics.ascent()),
+                         text);
+    }
+
+    painter.save();
+    painter.setClipRect(plot);
+    for (const Curve& curve : m_curves) {
+        QPen pen(curve.colour, curve.dashed ? 1.5 : 2.0);
+        if (curve.dashed)
+            pen.setDashPattern({4, 3});
+        painter.setPen(pen);
+        QPainterPath path;
+        bool drawing = false;
+        for (int i = 0; i < curve.hz.size() && i < curve.db.size(); ++i) {
+            const double db = curve.db[i];
+            if (!std::isfinite(db) || curve.hz[i] <= 0) {
+                drawing = false;
+                continue;
+            }
+            const QPointF at(x(curve.hz[i]), y(db));
+            if (drawing)
+                path.lineTo(at);
+            else
+                path.moveTo(at);
+            drawing = true;
+        }
+        painter.drawPath(path);
+    }
+    painter.restore();
+
+    // The legend, top right, one entry per named curve.
+    double legendY = plot.top() + 4;
+    for (const Curve& curve : m_curves) {
+        if (curve.legend.isEmpty())
+            continue;
+        const double w = metrics.horizontalAdvance(curve.legend);
+        const double right = plot.right() - 6;
+        QPen pen(curve.colour, 2);
+        if (curve.dashed)
+            pen.setDashPattern({3, 2});
+        painter.setPen(pen);
+        const double lineY = legendY + textHeight / 2;
+        painter.drawLine(QPointF(right - w - 26, lineY), QPointF(right - w - 8, lineY));
+        painter.setPen(curvecolours::label());
+        painter.drawText(QPointF(right - w, legendY + metrics.ascent()), curve.legend);
+        legendY += textHeight + 2;
+    }
+}
+
+} // namespace vqd
