@@ -9,5 +9,6 @@ void addHomePageRows();
 void addMixerPageRows();
 void addPresetPanelRows();
 void addKeptTuningRows();
+void addRoomEqRows();
 
 } // namespace tunertest

@@ -278,6 +278,7 @@ void TestWindowToWire::actionSendsFrames_data()
     addMixerPageRows();
     addPresetPanelRows();
     addKeptTuningRows();
+    addRoomEqRows();
 }
 
 void TestWindowToWire::actionSendsFrames()
