@@ -185,7 +185,8 @@ void FilterImportDlg::showResult()
                 high = std::max(high, std::ceil(v / 6) * 6);
             }
     m_plot->setLevelRange(std::max(low, -60.0), std::min(high, 24.0));
-    m_plot->setCurves({ideal, quantised});
+    // The list's dashed line over the processor's, so that both show where they meet.
+    m_plot->setCurves({quantised, ideal});
     m_status->setText(tr("处理器实际响应与列表的最大偏差：%1 dB（%2 Hz），20 Hz – 20 kHz")
                           .arg(m_report.maxDifferenceDb, 0, 'f', 2)
                           .arg(hz(m_report.atHz)));

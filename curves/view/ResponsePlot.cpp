@@ -1,6 +1,7 @@
 #include "ResponsePlot.h"
 
 #include "CurveColours.h"
+#include "ScaleFactor.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -52,11 +53,12 @@ void ResponsePlot::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Lengths are designed at scale 1, as every size of the program is.
+    const double s = ScaleFactor::value();
     const QFontMetricsF metrics(font());
     const double textHeight = metrics.height();
-    const QRectF plot(metrics.horizontalAdvance(QStringLiteral("-24")) + 8, 6,
-                      width() - metrics.horizontalAdvance(QStringLiteral("-24")) - 16,
-                      height() - textHeight - 12);
+    const double levelWidth = metrics.horizontalAdvance(QStringLiteral("-24"));
+    const QRectF plot(levelWidth + 8 * s, 6 * s, width() - levelWidth - 16 * s, height() - textHeight - 12 * s);
     if (plot.width() < 10 || plot.height() < 10)
         return;
     const double decades = std::log10(HighHz / LowHz);
@@ -75,7 +77,7 @@ void ResponsePlot::paintEvent(QPaintEvent*)
     }
 
     // Grid: the labelled frequencies, and a level line every 6 dB (3 dB on a narrow axis).
-    painter.setPen(QPen(curvecolours::grid(), 1));
+    painter.setPen(QPen(curvecolours::grid(), s));
     for (const auto& label : FrequencyLabels)
         painter.drawLine(QPointF(x(label.hz), plot.top()), QPointF(x(label.hz), plot.bottom()));
     const double step = (m_highDb - m_lowDb) > 30 ? 12.0 : (m_highDb - m_lowDb) > 13 ? 6.0 : 3.0;
@@ -86,12 +88,13 @@ void ResponsePlot::paintEvent(QPaintEvent*)
     for (const auto& label : FrequencyLabels) {
         const QString text = QLatin1String(label.text);
         const double w = metrics.horizontalAdvance(text);
-        const double left = std::min(std::max(x(label.hz) - w / 2, plot.left() - 4), plot.right() - w + 4);
-        painter.drawText(QPointF(left, plot.bottom() + 4 + metrics.ascent()), text);
+        const double left =
+            std::min(std::max(x(label.hz) - w / 2, plot.left() - 4 * s), plot.right() - w + 4 * s);
+        painter.drawText(QPointF(left, plot.bottom() + 4 * s + metrics.ascent()), text);
     }
     for (double db = std::ceil(m_lowDb / step) * step; db <= m_highDb + 1e-9; db += step) {
         const QString text = (db > 0 ? QStringLiteral("+") : QString()) + QString::number(db, 'f', 0);
-        painter.drawText(QPointF(plot.left() - 4 - metrics.horizontalAdvance(text),
+        painter.drawText(QPointF(plot.left() - 4 * s - metrics.horizontalAdvance(text),
                                  y(db) - textHeight / 2 + metrics.ascent()),
                          text);
     }
@@ -99,7 +102,7 @@ void ResponsePlot::paintEvent(QPaintEvent*)
     painter.save();
     painter.setClipRect(plot);
     for (const Curve& curve : m_curves) {
-        QPen pen(curve.colour, curve.dashed ? 1.5 : 2.0);
+        QPen pen(curve.colour, (curve.dashed ? 1.5 : 2.0) * s);
         if (curve.dashed)
             pen.setDashPattern({4, 3});
         painter.setPen(pen);
@@ -122,22 +125,39 @@ void ResponsePlot::paintEvent(QPaintEvent*)
     }
     painter.restore();
 
-    // The legend, top right, one entry per named curve.
-    double legendY = plot.top() + 4;
+    // The legend, top right, one entry per named curve, on a plate so that
+    // the curves passing under it do not hide it.
+    double legendWidth = 0;
+    int named = 0;
+    for (const Curve& curve : m_curves)
+        if (!curve.legend.isEmpty()) {
+            legendWidth = std::max(legendWidth, metrics.horizontalAdvance(curve.legend));
+            ++named;
+        }
+    if (named == 0)
+        return;
+    const double right = plot.right() - 6 * s;
+    const QRectF plate(right - legendWidth - 32 * s, plot.top() + 2 * s, legendWidth + 36 * s,
+                       named * (textHeight + 2 * s) + 4 * s);
+    painter.setPen(Qt::NoPen);
+    QColor plateColour = curvecolours::labelPlate();
+    plateColour.setAlpha(255);
+    painter.setBrush(plateColour);
+    painter.drawRoundedRect(plate, 3 * s, 3 * s);
+    double legendY = plot.top() + 4 * s;
     for (const Curve& curve : m_curves) {
         if (curve.legend.isEmpty())
             continue;
-        const double w = metrics.horizontalAdvance(curve.legend);
-        const double right = plot.right() - 6;
-        QPen pen(curve.colour, 2);
+        QPen pen(curve.colour, 2 * s);
         if (curve.dashed)
             pen.setDashPattern({3, 2});
         painter.setPen(pen);
         const double lineY = legendY + textHeight / 2;
-        painter.drawLine(QPointF(right - w - 26, lineY), QPointF(right - w - 8, lineY));
+        painter.drawLine(QPointF(right - legendWidth - 26 * s, lineY),
+                         QPointF(right - legendWidth - 8 * s, lineY));
         painter.setPen(curvecolours::label());
-        painter.drawText(QPointF(right - w, legendY + metrics.ascent()), curve.legend);
-        legendY += textHeight + 2;
+        painter.drawText(QPointF(right - legendWidth, legendY + metrics.ascent()), curve.legend);
+        legendY += textHeight + 2 * s;
     }
 }
 

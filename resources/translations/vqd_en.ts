@@ -795,6 +795,219 @@ Clear the data?</translation>
     </message>
 </context>
 <context>
+    <name>vqd::EqFitDlg</name>
+    <message>
+        <source>拟合到目标</source>
+        <translation>Fit to target</translation>
+    </message>
+    <message>
+        <source>目标</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>平坦</source>
+        <translation>Flat</translation>
+    </message>
+    <message>
+        <source>目标文件…</source>
+        <translation>Target file…</translation>
+    </message>
+    <message>
+        <source>频率范围</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>最大提升</source>
+        <translation>Max boost</translation>
+    </message>
+    <message>
+        <source>频段数</source>
+        <translation>Bands</translation>
+    </message>
+    <message>
+        <source>图示均衡的31个固定频段都参与拟合，只调整增益。</source>
+        <translation>A graphic EQ fits all its 31 fixed bands; only their gains change.</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>选择目标曲线</source>
+        <translation>Choose a target curve</translation>
+    </message>
+    <message>
+        <source>测量文件 (*.txt *.csv *.frd);;所有文件 (*)</source>
+        <translation>Measurements (*.txt *.csv *.frd);;All files (*)</translation>
+    </message>
+    <message>
+        <source>无法读取目标文件：%1: %2</source>
+        <translation>Cannot read the target file: %1: %2</translation>
+    </message>
+    <message>
+        <source>频率范围为空：起点须低于终点。</source>
+        <translation>The range is empty: its start must lie below its end.</translation>
+    </message>
+    <message>
+        <source>测量没有覆盖所选的频率范围。</source>
+        <translation>The measurement does not cover the chosen range.</translation>
+    </message>
+    <message>
+        <source>现在</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>均衡</source>
+        <translation>EQ</translation>
+    </message>
+    <message>
+        <source>拟合后</source>
+        <translation>Fitted</translation>
+    </message>
+    <message>
+        <source>正在拟合…</source>
+        <translation>Fitting…</translation>
+    </message>
+    <message>
+        <source>图示均衡的31个频段</source>
+        <translation>The graphic EQ's 31 bands</translation>
+    </message>
+    <message>
+        <source>使用 %1 个频段</source>
+        <translation>%1 bands used</translation>
+    </message>
+    <message>
+        <source>：范围内与目标的剩余偏差为均方根 %1 dB，最大 %2 dB。应用前可继续调整。</source>
+        <translation>: remaining error from the target within the range %1 dB rms, %2 dB at most. Adjust the limits before applying if you like.</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::FilterExportDlg</name>
+    <message>
+        <source>导出滤波器</source>
+        <translation>Export filters</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Equalizer APO / AutoEQ 文本</source>
+        <translation>Equalizer APO / AutoEQ text</translation>
+    </message>
+    <message>
+        <source>测量软件的滤波器设置文本</source>
+        <translation>Filter settings of a measurement program</translation>
+    </message>
+    <message>
+        <source>双二阶系数（48 kHz）</source>
+        <translation>Biquad coefficients (48 kHz)</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>保存…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>已复制到剪贴板。</source>
+        <translation>Copied to the clipboard.</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt);;所有文件 (*)</source>
+        <translation>Text files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>保存失败：%1: %2</source>
+        <translation>Not saved: %1: %2</translation>
+    </message>
+    <message>
+        <source>已保存：%1</source>
+        <translation>Saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::FilterImportDlg</name>
+    <message>
+        <source>导入滤波器</source>
+        <translation>Import filters</translation>
+    </message>
+    <message>
+        <source>APO 声道</source>
+        <translation>APO channel</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>及其联动输出</source>
+        <translation>and its linked outputs</translation>
+    </message>
+    <message>
+        <source>第 %1 行：</source>
+        <translation>line %1: </translation>
+    </message>
+    <message>
+        <source>无法导入：%1%2。未作任何更改。</source>
+        <translation>Cannot import: %1%2. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>第 %1 行 %2 Hz %3 dB Q %4  →  频段 %5：%6 Hz %7 dB Q %8</source>
+        <translation>line %1 %2 Hz %3 dB Q %4  →  band %5: %6 Hz %7 dB Q %8</translation>
+    </message>
+    <message>
+        <source>宁克-锐</source>
+        <translation>Linkwitz-Riley</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>Bessel</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>Butterworth</translation>
+    </message>
+    <message>
+        <source>第 %1 行  →  %2：%3 Hz %4 %5 dB/oct</source>
+        <translation>line %1  →  %2: %3 Hz %4 %5 dB/oct</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>high-pass</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>low-pass</translation>
+    </message>
+    <message>
+        <source>第 %1 行 前级 %2 dB  →  通道增益 %3 dB</source>
+        <translation>line %1 preamp %2 dB  →  channel gain %3 dB</translation>
+    </message>
+    <message>
+        <source>滤波器列表</source>
+        <translation>Filter list</translation>
+    </message>
+    <message>
+        <source>处理器</source>
+        <translation>Processor</translation>
+    </message>
+    <message>
+        <source>处理器实际响应与列表的最大偏差：%1 dB（%2 Hz），20 Hz – 20 kHz</source>
+        <translation>Largest difference of the processor from the list: %1 dB (at %2 Hz), 20 Hz – 20 kHz</translation>
+    </message>
+</context>
+<context>
     <name>vqd::HPFForm</name>
     <message>
         <source>空</source>
@@ -1200,6 +1413,34 @@ Clear the data?</translation>
     <message>
         <source>无法加载测量文件</source>
         <translation>The measurement file cannot be loaded</translation>
+    </message>
+    <message>
+        <source>导入滤波器…</source>
+        <translation>Import filters…</translation>
+    </message>
+    <message>
+        <source>导出滤波器…</source>
+        <translation>Export filters…</translation>
+    </message>
+    <message>
+        <source>拟合到目标…</source>
+        <translation>Fit to target…</translation>
+    </message>
+    <message>
+        <source>数据已加密，不能修改调音。</source>
+        <translation>The data is locked: the tuning cannot be changed.</translation>
+    </message>
+    <message>
+        <source>导入滤波器</source>
+        <translation>Import filters</translation>
+    </message>
+    <message>
+        <source>滤波器列表 (*.txt *.cfg);;所有文件 (*)</source>
+        <translation>Filter lists (*.txt *.cfg);;All files (*)</translation>
+    </message>
+    <message>
+        <source>无法导入滤波器</source>
+        <translation>Cannot import the filters</translation>
     </message>
 </context>
 <context>

@@ -795,6 +795,219 @@
     </message>
 </context>
 <context>
+    <name>vqd::EqFitDlg</name>
+    <message>
+        <source>拟合到目标</source>
+        <translation>目標にフィット</translation>
+    </message>
+    <message>
+        <source>目标</source>
+        <translation>目標</translation>
+    </message>
+    <message>
+        <source>平坦</source>
+        <translation>フラット</translation>
+    </message>
+    <message>
+        <source>目标文件…</source>
+        <translation>目標ファイル…</translation>
+    </message>
+    <message>
+        <source>频率范围</source>
+        <translation>周波数範囲</translation>
+    </message>
+    <message>
+        <source>最大提升</source>
+        <translation>最大ブースト</translation>
+    </message>
+    <message>
+        <source>频段数</source>
+        <translation>バンド数</translation>
+    </message>
+    <message>
+        <source>图示均衡的31个固定频段都参与拟合，只调整增益。</source>
+        <translation>グラフィックEQは31の固定バンドすべてでフィットし、ゲインだけを変えます。</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>选择目标曲线</source>
+        <translation>目標カーブを選択</translation>
+    </message>
+    <message>
+        <source>测量文件 (*.txt *.csv *.frd);;所有文件 (*)</source>
+        <translation>測定データ (*.txt *.csv *.frd);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>无法读取目标文件：%1: %2</source>
+        <translation>目標ファイルを読み込めません：%1: %2</translation>
+    </message>
+    <message>
+        <source>频率范围为空：起点须低于终点。</source>
+        <translation>周波数範囲が空です：開始は終了より低くしてください。</translation>
+    </message>
+    <message>
+        <source>测量没有覆盖所选的频率范围。</source>
+        <translation>測定データが選択した周波数範囲を含んでいません。</translation>
+    </message>
+    <message>
+        <source>现在</source>
+        <translation>現在</translation>
+    </message>
+    <message>
+        <source>均衡</source>
+        <translation>EQ</translation>
+    </message>
+    <message>
+        <source>拟合后</source>
+        <translation>フィット後</translation>
+    </message>
+    <message>
+        <source>正在拟合…</source>
+        <translation>フィット中…</translation>
+    </message>
+    <message>
+        <source>图示均衡的31个频段</source>
+        <translation>グラフィックEQの31バンド</translation>
+    </message>
+    <message>
+        <source>使用 %1 个频段</source>
+        <translation>%1 バンドを使用</translation>
+    </message>
+    <message>
+        <source>：范围内与目标的剩余偏差为均方根 %1 dB，最大 %2 dB。应用前可继续调整。</source>
+        <translation>：範囲内の目標との残差は RMS %1 dB、最大 %2 dB。適用前に条件を変えられます。</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::FilterExportDlg</name>
+    <message>
+        <source>导出滤波器</source>
+        <translation>フィルターをエクスポート</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>形式</translation>
+    </message>
+    <message>
+        <source>Equalizer APO / AutoEQ 文本</source>
+        <translation>Equalizer APO / AutoEQ テキスト</translation>
+    </message>
+    <message>
+        <source>测量软件的滤波器设置文本</source>
+        <translation>測定ソフトのフィルター設定テキスト</translation>
+    </message>
+    <message>
+        <source>双二阶系数（48 kHz）</source>
+        <translation>バイクワッド係数（48 kHz）</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>保存…</source>
+        <translation>保存…</translation>
+    </message>
+    <message>
+        <source>已复制到剪贴板。</source>
+        <translation>クリップボードにコピーしました。</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt);;所有文件 (*)</source>
+        <translation>テキストファイル (*.txt);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>保存失败：%1: %2</source>
+        <translation>保存できません：%1: %2</translation>
+    </message>
+    <message>
+        <source>已保存：%1</source>
+        <translation>保存しました：%1</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::FilterImportDlg</name>
+    <message>
+        <source>导入滤波器</source>
+        <translation>フィルターをインポート</translation>
+    </message>
+    <message>
+        <source>APO 声道</source>
+        <translation>APO チャンネル</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>及其联动输出</source>
+        <translation>とリンク中の出力</translation>
+    </message>
+    <message>
+        <source>第 %1 行：</source>
+        <translation>%1 行目：</translation>
+    </message>
+    <message>
+        <source>无法导入：%1%2。未作任何更改。</source>
+        <translation>インポートできません：%1%2。何も変更していません。</translation>
+    </message>
+    <message>
+        <source>第 %1 行 %2 Hz %3 dB Q %4  →  频段 %5：%6 Hz %7 dB Q %8</source>
+        <translation>%1 行目 %2 Hz %3 dB Q %4  →  バンド %5：%6 Hz %7 dB Q %8</translation>
+    </message>
+    <message>
+        <source>宁克-锐</source>
+        <translation>L-R</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>ベッセル</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>バターワース</translation>
+    </message>
+    <message>
+        <source>第 %1 行  →  %2：%3 Hz %4 %5 dB/oct</source>
+        <translation>%1 行目  →  %2：%3 Hz %4 %5 dB/oct</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>ハイパス</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>ローパス</translation>
+    </message>
+    <message>
+        <source>第 %1 行 前级 %2 dB  →  通道增益 %3 dB</source>
+        <translation>%1 行目 プリアンプ %2 dB  →  チャンネルゲイン %3 dB</translation>
+    </message>
+    <message>
+        <source>滤波器列表</source>
+        <translation>フィルターリスト</translation>
+    </message>
+    <message>
+        <source>处理器</source>
+        <translation>プロセッサー</translation>
+    </message>
+    <message>
+        <source>处理器实际响应与列表的最大偏差：%1 dB（%2 Hz），20 Hz – 20 kHz</source>
+        <translation>プロセッサーの応答とリストの最大差：%1 dB（%2 Hz）、20 Hz – 20 kHz</translation>
+    </message>
+</context>
+<context>
     <name>vqd::HPFForm</name>
     <message>
         <source>空</source>
@@ -1200,6 +1413,34 @@
     <message>
         <source>无法加载测量文件</source>
         <translation>測定ファイルを読み込めません</translation>
+    </message>
+    <message>
+        <source>导入滤波器…</source>
+        <translation>フィルターをインポート…</translation>
+    </message>
+    <message>
+        <source>导出滤波器…</source>
+        <translation>フィルターをエクスポート…</translation>
+    </message>
+    <message>
+        <source>拟合到目标…</source>
+        <translation>目標にフィット…</translation>
+    </message>
+    <message>
+        <source>数据已加密，不能修改调音。</source>
+        <translation>データはロックされています。調整を変更できません。</translation>
+    </message>
+    <message>
+        <source>导入滤波器</source>
+        <translation>フィルターをインポート</translation>
+    </message>
+    <message>
+        <source>滤波器列表 (*.txt *.cfg);;所有文件 (*)</source>
+        <translation>フィルターリスト (*.txt *.cfg);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>无法导入滤波器</source>
+        <translation>フィルターをインポートできません</translation>
     </message>
 </context>
 <context>

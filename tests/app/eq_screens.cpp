@@ -1,13 +1,16 @@
 // Pictures of the EQ page as an installer sees it: connected to a simulated
 // processor, a factory three-way tuning loaded, several channel lines on and a
-// band shown with its label, in parametric and in graphic mode, and with a
-// measurement drawn over the curve:
+// band shown with its label, in parametric and in graphic mode, with a
+// measurement drawn over the curve, and the room-EQ dialogs:
 //   eq_screens --scale 1.25 --lang en --out DIR
 // scripts/screenshots-eq.sh runs it under Xvfb.
 #include "CCFStatic.h"
 #include "CH_OutRoute.h"
 #include "Channel_LineDlg.h"
 #include "EQForm.h"
+#include "EqFitDlg.h"
+#include "FilterExportDlg.h"
+#include "FilterImportDlg.h"
 #include "LineButton.h"
 #include "LoopbackTransport.h"
 #include "ParameterImage.h"
@@ -19,6 +22,7 @@
 
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,6 +85,25 @@ int main(int argc, char* argv[])
     eq->curve()->setMeasurement(measured, 0.0);
     saveScreenshot(&window, out, "eq-measurement", 200);
     eq->curve()->clearMeasurement();
+
+    // The room-EQ dialogs on the same output: a filter list's preview, the
+    // export, and the fit of the measurement to a flat target.
+    {
+        FilterImportDlg import(image, 2, QStringLiteral("CH3-seat.txt"),
+                               QStringLiteral("Preamp: -4.2 dB\n"
+                                              "Filter 1: ON PK Fc 62 Hz Gain -5.8 dB Q 2.10\n"
+                                              "Filter 2: ON PK Fc 248 Hz Gain 3.0 dB Q 1.20\n"
+                                              "Filter 3: ON PK Fc 1830 Hz Gain -2.6 dB Q 3.40\n"
+                                              "Filter 4: ON PK Fc 4470 Hz Gain -3.1 dB Q 0.85\n"),
+                               &window);
+        showAndSave(&import, out, "eq-import-filters", 200);
+        FilterExportDlg exported(image, 2, window.fileDialogs(), &window);
+        showAndSave(&exported, out, "eq-export-filters", 200);
+        EqFitDlg fit(image, 2, measured, window.fileDialogs(), &window);
+        QSignalSpy ready(&fit, &EqFitDlg::previewReady);
+        ready.wait();
+        showAndSave(&fit, out, "eq-fit", 200);
+    }
 
     QMsgBox::setNextAnswer(QMsgBox::Next);
     QTest::mouseClick(eq->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")), Qt::LeftButton);
