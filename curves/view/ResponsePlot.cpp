@@ -125,8 +125,8 @@ void ResponsePlot::paintEvent(QPaintEvent*)
     }
     painter.restore();
 
-    // The legend, top right, one entry per named curve, on a plate so that
-    // the curves passing under it do not hide it.
+    // The legend, one entry per named curve, on a plate so that the curves
+    // passing under it do not hide it.
     double legendWidth = 0;
     int named = 0;
     for (const Curve& curve : m_curves)
@@ -136,7 +136,11 @@ void ResponsePlot::paintEvent(QPaintEvent*)
         }
     if (named == 0)
         return;
-    const double right = plot.right() - 6 * s;
+    // Top right, or top left when the shaded range lies in the right half:
+    // the legend keeps out of the part the user looks at.
+    const bool shadeRight =
+        m_shadeHighHz > m_shadeLowHz && x(std::sqrt(m_shadeLowHz * m_shadeHighHz)) > plot.center().x();
+    const double right = shadeRight ? plot.left() + legendWidth + 38 * s : plot.right() - 6 * s;
     const QRectF plate(right - legendWidth - 32 * s, plot.top() + 2 * s, legendWidth + 36 * s,
                        named * (textHeight + 2 * s) + 4 * s);
     painter.setPen(Qt::NoPen);
