@@ -17,7 +17,6 @@
 #include <QSpinBox>
 #include <QThread>
 
-#include <algorithm>
 #include <cmath>
 
 namespace vqd {
@@ -274,17 +273,10 @@ void EqFitDlg::showResult()
         curves.append({hz, toVector(m_result.eq), curvecolours::highlight(), false, tr("均衡")});
         curves.append({hz, toVector(m_result.predicted), curvecolours::predicted(), false, tr("拟合后")});
     }
-    // The level axis fits the curves within the range, where the fit works;
-    // outside it the crossovers' slopes would squeeze the part that matters.
-    double low = -12, high = 12;
-    for (const ResponsePlot::Curve& curve : curves)
-        for (int i = 0; i < curve.db.size(); ++i)
-            if (std::isfinite(curve.db[i]) && hz[i] >= m_request.lowHz && hz[i] <= m_request.highHz) {
-                low = std::min(low, std::floor(curve.db[i] / 6) * 6);
-                high = std::max(high, std::ceil(curve.db[i] / 6) * 6);
-            }
-    m_plot->setLevelRange(std::max(low, -48.0), std::min(high, 24.0));
     m_plot->setCurves(curves);
+    // Levels fitted within the range, where the fit works; outside it the
+    // crossovers' slopes would squeeze the part that matters.
+    m_plot->fitLevels(m_request.lowHz, m_request.highHz);
     m_plot->setShadedRange(m_request.lowHz, m_request.highHz);
 
     if (!m_problem.isEmpty())

@@ -11,7 +11,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cmath>
 
 namespace vqd {
 
@@ -176,17 +175,9 @@ void FilterImportDlg::showResult()
                               tr("滤波器列表")};
     ResponsePlot::Curve quantised{frequencies, toVector(m_report.quantisedDb), curvecolours::predicted(),
                                   false, tr("处理器")};
-    // The level axis fits both curves, in steps of 6 dB and at least ±12 dB.
-    double low = -12, high = 12;
-    for (const auto* values : {&m_report.idealDb, &m_report.quantisedDb})
-        for (const double v : *values)
-            if (std::isfinite(v)) {
-                low = std::min(low, std::floor(v / 6) * 6);
-                high = std::max(high, std::ceil(v / 6) * 6);
-            }
-    m_plot->setLevelRange(std::max(low, -60.0), std::min(high, 24.0));
     // The list's dashed line over the processor's, so that both show where they meet.
     m_plot->setCurves({quantised, ideal});
+    m_plot->fitLevels();
     m_status->setText(tr("处理器实际响应与列表的最大偏差：%1 dB（%2 Hz），20 Hz – 20 kHz")
                           .arg(m_report.maxDifferenceDb, 0, 'f', 2)
                           .arg(hz(m_report.atHz)));

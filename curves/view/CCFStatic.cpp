@@ -405,19 +405,10 @@ void strokeGridCurve(QPainter& painter, const EQFilter& filter, const CCFStatic:
 {
     path.clear();
     const auto& xs = filter.curveXs();
-    bool drawing = false;
-    for (size_t i = 0; i < db.size(); ++i) {
-        if (!std::isfinite(db[i])) {
-            drawing = false;
-            continue;
-        }
-        const QPointF at(double(xs[i]), filter.curveY(db[i]));
-        if (drawing)
-            path.lineTo(at);
-        else
-            path.moveTo(at);
-        drawing = true;
-    }
+    appendBrokenLine(path, int(db.size()), [&](int i) {
+        return std::isfinite(db[size_t(i)]) ? QPointF(double(xs[size_t(i)]), filter.curveY(db[size_t(i)]))
+                                            : BrokenLineGap;
+    });
     painter.drawPath(path);
 }
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLineF>
+#include <QPainterPath>
+#include <QtGlobal>
 #include <QPolygonF>
 #include <QRectF>
 #include <QVector>
@@ -19,5 +21,27 @@ namespace vqd {
 // segments, so the joins need no filling. `segments` is reused storage.
 void strokePolyline(QPainter& painter, const QPolygonF& points, const QRectF& visible,
                     QVector<QLineF>& segments);
+
+// What a point function gives for a point that is not known.
+inline const QPointF BrokenLineGap{qQNaN(), qQNaN()};
+
+// Appends to `path` the line through point(0) .. point(count - 1), broken
+// where a point is BrokenLineGap (a level not measured, say).
+template <typename PointAt> void appendBrokenLine(QPainterPath& path, int count, PointAt point)
+{
+    bool drawing = false;
+    for (int i = 0; i < count; ++i) {
+        const QPointF at = point(i);
+        if (qIsNaN(at.x())) {
+            drawing = false;
+            continue;
+        }
+        if (drawing)
+            path.lineTo(at);
+        else
+            path.moveTo(at);
+        drawing = true;
+    }
+}
 
 } // namespace vqd

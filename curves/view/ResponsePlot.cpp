@@ -1,12 +1,14 @@
 #include "ResponsePlot.h"
 
 #include "CurveColours.h"
+#include "CurveStroke.h"
 #include "ScaleFactor.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vqd {
@@ -40,6 +42,18 @@ void ResponsePlot::setLevelRange(double lowDb, double highDb)
     m_lowDb = lowDb;
     m_highDb = highDb;
     update();
+}
+
+void ResponsePlot::fitLevels(double lowHz, double highHz)
+{
+    double low = -12, high = 12;
+    for (const Curve& curve : m_curves)
+        for (int i = 0; i < curve.db.size() && i < curve.hz.size(); ++i)
+            if (std::isfinite(curve.db[i]) && curve.hz[i] >= lowHz && curve.hz[i] <= highHz) {
+                low = std::min(low, std::floor(curve.db[i] / 6) * 6);
+                high = std::max(high, std::ceil(curve.db[i] / 6) * 6);
+            }
+    setLevelRange(std::max(low, -48.0), std::min(high, 24.0));
 }
 
 void ResponsePlot::setShadedRange(double lowHz, double highHz)
@@ -107,20 +121,10 @@ void ResponsePlot::paintEvent(QPaintEvent*)
             pen.setDashPattern({4, 3});
         painter.setPen(pen);
         QPainterPath path;
-        bool drawing = false;
-        for (int i = 0; i < curve.hz.size() && i < curve.db.size(); ++i) {
-            const double db = curve.db[i];
-            if (!std::isfinite(db) || curve.hz[i] <= 0) {
-                drawing = false;
-                continue;
-            }
-            const QPointF at(x(curve.hz[i]), y(db));
-            if (drawing)
-                path.lineTo(at);
-            else
-                path.moveTo(at);
-            drawing = true;
-        }
+        appendBrokenLine(path, std::min(curve.hz.size(), curve.db.size()), [&](int i) {
+            return std::isfinite(curve.db[i]) && curve.hz[i] > 0 ? QPointF(x(curve.hz[i]), y(curve.db[i]))
+                                                                  : BrokenLineGap;
+        });
         painter.drawPath(path);
     }
     painter.restore();

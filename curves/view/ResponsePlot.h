@@ -29,6 +29,9 @@ public:
     const QVector<Curve>& curves() const { return m_curves; }
     // The level axis; by default ±12 dB.
     void setLevelRange(double lowDb, double highDb);
+    // The level axis in 6 dB steps around the curves' known points between
+    // lowHz and highHz: at least ±12 dB, at most -48..+24 dB.
+    void fitLevels(double lowHz = 0.0, double highHz = 1e9);
     // The range a fit works on, shaded; an empty range (low >= high) shades nothing.
     void setShadedRange(double lowHz, double highHz);
 
