@@ -1,9 +1,12 @@
 #include "TMK360.h"
 
+#include "EditHistory.h"
+
 #include "AppVersion.h"
 #include "DataCommunication.h"
 #include "DataLock.h"
 #include "DelayForm.h"
+#include "EditHistory.h"
 #include "EQForm.h"
 #include "EncryPwd_Dlg.h"
 #include "FirmwareUpgrade.h"
@@ -144,6 +147,14 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     connect(m_link, &LinkController::factoryResetDone, this, [this] {
         QMsgBox::ask(msgbox::Tip, msgbox::Notice, tr("已恢复出厂设置"), msgbox::CloseAfterMs, this);
     });
+    m_editHistory = new EditHistory(image, *m_link, *m_dataLock, *this, this);
+    qApp->installEventFilter(m_editHistory);
+    QMenu* fileMenu = m_fileButton->menu();
+    QAction* firstFileEntry = fileMenu->actions().value(0);
+    fileMenu->insertActions(firstFileEntry, {m_editHistory->undoAction(), m_editHistory->redoAction()});
+    fileMenu->insertSeparator(firstFileEntry);
+    // The shortcuts work wherever the focus is in the window, menu shown or not.
+    addActions({m_editHistory->undoAction(), m_editHistory->redoAction()});
     m_keptTuning = new KeptTuningPrompt(image, *m_link, this);
     connect(m_keptTuning, &KeptTuningPrompt::tuningRestored, this, [this] {
         resetEqPage();

@@ -29,6 +29,7 @@ class KeptTuningPrompt;
 class OptionsMenuBtn;
 class OutputSelection;
 class PresetFileBtn;
+class EditHistory;
 class PresetFileActions;
 class ProgressOverlay;
 class QtPresetFileDialogs;
@@ -54,6 +55,7 @@ public:
     MainGain_Dlg* mainGain() const { return m_mainGain; }
     OptionsMenuBtn* optionsButton() const { return m_options; }
     PresetFileBtn* fileButton() const { return m_fileButton; }
+    EditHistory* editHistory() const { return m_editHistory; }
     FirmwareUpgrade* firmwareUpgrade() const { return m_upgrade; }
     QLabel* presetNameLabel() const { return m_curEffName; }
     Page* page(PageId id) const { return m_pages[size_t(id)]; }
@@ -159,6 +161,7 @@ private:
     std::unique_ptr<QtPresetFileDialogs> m_fileDialogs;
     PresetFileActions* m_fileActions = nullptr;
     KeptTuningPrompt* m_keptTuning = nullptr;
+    EditHistory* m_editHistory = nullptr;
     FirmwareUpgrade* m_upgrade = nullptr;
 
     QLabel* m_logo = nullptr;

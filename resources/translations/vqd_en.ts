@@ -750,6 +750,25 @@ Do you wan&apos;t to continue？</translation>
     </message>
 </context>
 <context>
+    <name>vqd::EditHistory</name>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>数据已加密，不能撤销或重做。</source>
+        <translation>The data is locked: nothing can be undone or redone.</translation>
+    </message>
+    <message>
+        <source>调音已从处理器重新读取，之前的编辑已不能撤销。</source>
+        <translation>The tuning was read from the processor again: the edits before that can no longer be undone.</translation>
+    </message>
+</context>
+<context>
     <name>vqd::EncryPwd_Dlg</name>
     <message>
         <source>解密</source>
@@ -874,7 +893,7 @@ Clear the data?</translation>
     </message>
     <message>
         <source>图示均衡的31个频段</source>
-        <translation>The graphic EQ's 31 bands</translation>
+        <translation>The graphic EQ&apos;s 31 bands</translation>
     </message>
     <message>
         <source>使用 %1 个频段</source>

@@ -750,6 +750,25 @@
     </message>
 </context>
 <context>
+    <name>vqd::EditHistory</name>
+    <message>
+        <source>撤销</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>数据已加密，不能撤销或重做。</source>
+        <translation>データはロックされています。元に戻す・やり直しはできません。</translation>
+    </message>
+    <message>
+        <source>调音已从处理器重新读取，之前的编辑已不能撤销。</source>
+        <translation>調整をプロセッサーから読み直したため、それ以前の編集は元に戻せません。</translation>
+    </message>
+</context>
+<context>
     <name>vqd::EncryPwd_Dlg</name>
     <message>
         <source>解密</source>

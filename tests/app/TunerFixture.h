@@ -52,6 +52,10 @@ inline bool clickMenuEntry(QWidget* button, QMenu* menu, const char* actionName)
     if (!QTest::qWaitForWindowExposed(menu))
         return false;
     QAction* action = menu->findChild<QAction*>(QLatin1String(actionName));
+    // An entry another object owns (the window's undo and redo) is only listed.
+    for (QAction* listed : menu->actions())
+        if (!action && listed->objectName() == QLatin1String(actionName))
+            action = listed;
     if (!action || !action->isEnabled())
         return false;
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());

@@ -10,5 +10,6 @@ void addMixerPageRows();
 void addPresetPanelRows();
 void addKeptTuningRows();
 void addRoomEqRows();
+void addUndoRows();
 
 } // namespace tunertest

@@ -279,6 +279,7 @@ void TestWindowToWire::actionSendsFrames_data()
     addPresetPanelRows();
     addKeptTuningRows();
     addRoomEqRows();
+    addUndoRows();
 }
 
 void TestWindowToWire::actionSendsFrames()

@@ -1,0 +1,135 @@
+#include "EditHistory.h"
+
+#include "DataLock.h"
+#include "ImageLayout.h"
+#include "Language.h"
+#include "LinkController.h"
+#include "MainWindowRef.h"
+#include "MessageKinds.h"
+#include "QMsgBox.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QWidget>
+
+namespace vqd {
+
+namespace {
+// As after the user's own edit of a mirrored value: a status reply older than
+// the undo must not take it back before the link has sent it.
+constexpr int MirroringHoldOffMs = 800;
+} // namespace
+
+EditHistory::EditHistory(ParameterImage& image, LinkController& link, DataLock& dataLock, MainWindowRef& window,
+                         QWidget* windowWidget)
+    : QObject(windowWidget), m_history(image), m_dataLock(dataLock), m_window(window),
+      m_windowWidget(windowWidget), m_undo(new QAction(this)), m_redo(new QAction(this))
+{
+    m_undo->setObjectName(QStringLiteral("Act_Undo"));
+    m_undo->setShortcut(QKeySequence::Undo);
+    m_redo->setObjectName(QStringLiteral("Act_Redo"));
+    m_redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    for (QAction* action : {m_undo, m_redo})
+        action->setShortcutContext(Qt::WindowShortcut);
+    connect(m_undo, &QAction::triggered, this, &EditHistory::undo);
+    connect(m_redo, &QAction::triggered, this, &EditHistory::redo);
+
+    // An edit that no input has closed yet (a value typed and taken with
+    // Enter just before the cable was pulled) is a step before the reads of
+    // the next connection replace the image.
+    connect(&link, &LinkController::connectedChanged, this, &EditHistory::record);
+    connect(&link, &LinkController::allDataRead, this, [this] {
+        m_history.markReplaced();
+        updateActions();
+    });
+    connect(&link, &LinkController::factoryResetDone, this, [this] {
+        m_history.markReplaced();
+        updateActions();
+    });
+    connect(&link, &LinkController::statusMirrored, this, [this](bool changed) {
+        if (changed)
+            m_history.rebaseSystemBytes(
+                {sys::MainSource, sys::MixSource, sys::MasterGain, sys::MasterGain + 1, sys::MasterOn});
+    });
+    connect(&Language::instance(), &Language::LanguageChaned, this, &EditHistory::retranslate);
+    retranslate();
+    updateActions();
+}
+
+void EditHistory::retranslate()
+{
+    m_undo->setText(tr("撤销"));
+    m_redo->setText(tr("重做"));
+}
+
+bool EditHistory::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+        record();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EditHistory::record()
+{
+    if (m_history.record())
+        updateActions();
+}
+
+bool EditHistory::refuseWhileLocked()
+{
+    if (!m_dataLock.isLocked())
+        return false;
+    QMsgBox::ask(msgbox::Tip, msgbox::Ok, tr("数据已加密，不能撤销或重做。"), 0, m_windowWidget);
+    return true;
+}
+
+void EditHistory::undo()
+{
+    if (refuseWhileLocked())
+        return;
+    m_history.record();
+    if (m_history.undoCrossesReplacement()) {
+        QMsgBox::ask(msgbox::Tip, msgbox::Ok,
+                     tr("调音已从处理器重新读取，之前的编辑已不能撤销。"), 0, m_windowWidget);
+        m_history.dropBeforeReplacement();
+        updateActions();
+        return;
+    }
+    if (m_history.undo())
+        changed();
+    updateActions();
+}
+
+void EditHistory::redo()
+{
+    if (refuseWhileLocked())
+        return;
+    if (m_history.redo())
+        changed();
+    updateActions();
+}
+
+void EditHistory::changed()
+{
+    m_window.holdOffMirroring(MirroringHoldOffMs);
+    m_window.refreshPages(false);
+    m_window.refreshPresetName();
+}
+
+void EditHistory::updateActions()
+{
+    m_undo->setEnabled(m_history.canUndo());
+    m_redo->setEnabled(m_history.canRedo());
+}
+
+} // namespace vqd

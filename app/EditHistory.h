@@ -1,0 +1,65 @@
+#pragma once
+
+#include "TuningHistory.h"
+
+#include <QObject>
+
+class QAction;
+class QWidget;
+
+namespace vqd {
+
+class DataLock;
+class LinkController;
+class MainWindowRef;
+class ParameterImage;
+
+// Undo and redo for the tuner: the window's "Undo" (Ctrl+Z) and "Redo"
+// (Ctrl+Shift+Z, Ctrl+Y) over a TuningHistory of the working copy.
+//
+// Steps are recorded at the boundaries of user input: before each mouse
+// press or release, key press or wheel notch is delivered, whatever the
+// working copy gained since the last boundary becomes one step. A drag ends
+// with its release, a typed value with the key or click that takes it, and a
+// dialog's edit (a file load, an import, a fit) with the next input; every
+// page, panel and dialog is covered without recording anything itself.
+//
+// Not steps: the values the processor reports by itself (sources, master
+// volume and mute, mirrored from its status), and the reads of connecting or
+// of a factory reset, which replace the image; the first undo that would go
+// back past them says so and forgets the older steps. A locked tuning takes
+// neither undo nor redo.
+class EditHistory : public QObject
+{
+    Q_OBJECT
+public:
+    EditHistory(ParameterImage& image, LinkController& link, DataLock& dataLock, MainWindowRef& window,
+                QWidget* windowWidget);
+
+    TuningHistory& history() { return m_history; }
+    QAction* undoAction() const { return m_undo; }
+    QAction* redoAction() const { return m_redo; }
+
+public slots:
+    void undo();
+    void redo();
+    void retranslate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void record();
+    bool refuseWhileLocked();
+    void changed();
+    void updateActions();
+
+    TuningHistory m_history;
+    DataLock& m_dataLock;
+    MainWindowRef& m_window;
+    QWidget* m_windowWidget;
+    QAction* m_undo;
+    QAction* m_redo;
+};
+
+} // namespace vqd

@@ -1,0 +1,56 @@
+// Rows of the window-to-wire table: undo and redo. Taking an edit back
+// sends the records it changed with their earlier values, as any edit does,
+// and the program stays "Custom".
+#include "EQForm.h"
+#include "OutEQControls.h"
+#include "PresetFileBtn.h"
+#include "WireActions.h"
+#include "WireRows.h"
+
+#include <QMenu>
+
+namespace tunertest {
+
+namespace {
+
+void typeBandGain(TunerFixture& tuner)
+{
+    auto* eq = showPage<EQForm>(tuner, PageId::Eq);
+    typeInto(eq->strip(4)->gainBox(), QStringLiteral("2.0"));
+    QVERIFY(tuner.waitIdle());
+}
+
+// Window shortcuts reach the active window.
+void keys(TunerFixture& tuner, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QVERIFY(tuner.showActive());
+    QTest::keyClick(tuner.window.get(), key, modifiers);
+    QVERIFY(tuner.waitIdle());
+}
+
+// Band 5 of CH-1 (record 4): 50 Hz, gain code `gain`, bandwidth code 133.
+QByteArray band5(int gain)
+{
+    return wireFrame(0xA1, 0, 4, 0, 4, wireBytes({50, 0, gain & 0xFF, gain >> 8, 133, 0, 0, 0}));
+}
+
+} // namespace
+
+void addUndoRows()
+{
+    QTest::addRow("EQ band gain typed, then undone with Ctrl+Z") << Action([](TunerFixture& t) {
+        typeBandGain(t);
+        keys(t, Qt::Key_Z, Qt::ControlModifier);
+    }) << QByteArrayList{band5(620), customName(), band5(600), customName()};
+    QTest::addRow("EQ band gain typed, undone from the file menu, redone with Ctrl+Y")
+        << Action([](TunerFixture& t) {
+               typeBandGain(t);
+               PresetFileBtn* file = t.window->fileButton();
+               QVERIFY(clickMenuEntry(file, file->menu(), "Act_Undo"));
+               QVERIFY(t.waitIdle());
+               keys(t, Qt::Key_Y, Qt::ControlModifier);
+           })
+        << QByteArrayList{band5(620), customName(), band5(600), customName(), band5(620), customName()};
+}
+
+} // namespace tunertest
