@@ -38,14 +38,9 @@ EditHistory::EditHistory(ParameterImage& image, LinkController& link, DataLock& 
     // Enter just before the cable was pulled) is a step before the reads of
     // the next connection replace the image.
     connect(&link, &LinkController::connectedChanged, this, &EditHistory::record);
-    connect(&link, &LinkController::allDataRead, this, [this] {
-        m_history.markReplaced();
-        updateActions();
-    });
-    connect(&link, &LinkController::factoryResetDone, this, [this] {
-        m_history.markReplaced();
-        updateActions();
-    });
+    connect(&link, &LinkController::allDataRead, this, [this] { markBoundary(Boundary::ReadFromProcessor); });
+    connect(&link, &LinkController::factoryResetDone, this,
+            [this] { markBoundary(Boundary::ReadFromProcessor); });
     connect(&link, &LinkController::statusMirrored, this, [this](bool changed) {
         if (changed)
             m_history.rebaseSystemBytes(
@@ -79,6 +74,13 @@ bool EditHistory::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void EditHistory::markBoundary(Boundary boundary)
+{
+    m_history.markReplaced();
+    m_boundary = boundary;
+    updateActions();
+}
+
 void EditHistory::record()
 {
     if (m_history.record())
@@ -100,7 +102,10 @@ void EditHistory::undo()
     m_history.record();
     if (m_history.undoCrossesReplacement()) {
         QMsgBox::ask(msgbox::Tip, msgbox::Ok,
-                     tr("调音已从处理器重新读取，之前的编辑已不能撤销。"), 0, m_windowWidget);
+                     m_boundary == Boundary::SwitchedSides
+                         ? tr("已切换A/B：切换之前的编辑属于另一组调音，已不能撤销。")
+                         : tr("调音已从处理器重新读取，之前的编辑已不能撤销。"),
+                     0, m_windowWidget);
         m_history.dropBeforeReplacement();
         updateActions();
         return;

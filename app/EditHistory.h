@@ -37,6 +37,18 @@ public:
                 QWidget* windowWidget);
 
     TuningHistory& history() { return m_history; }
+
+    // What replaced the working copy at the last boundary, for the message of
+    // the first undo that would go back past it.
+    enum class Boundary
+    {
+        ReadFromProcessor, // the reads of connecting, or of a factory reset
+        SwitchedSides      // the A/B switch put the other tuning in
+    };
+    // Sets a boundary at the working copy as it is now; what differs from the
+    // last recorded state is taken in without a step (the caller records the
+    // user's pending edit before it replaces the working copy).
+    void markBoundary(Boundary boundary);
     QAction* undoAction() const { return m_undo; }
     QAction* redoAction() const { return m_redo; }
 
@@ -60,6 +72,7 @@ private:
     QWidget* m_windowWidget;
     QAction* m_undo;
     QAction* m_redo;
+    Boundary m_boundary = Boundary::ReadFromProcessor;
 };
 
 } // namespace vqd

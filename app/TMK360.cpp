@@ -5,6 +5,7 @@
 #include "AppVersion.h"
 #include "DataCommunication.h"
 #include "DataLock.h"
+#include "AbSwitch.h"
 #include "DelayForm.h"
 #include "EditHistory.h"
 #include "EQForm.h"
@@ -81,6 +82,7 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
 
     m_fileDialogs = std::make_unique<QtPresetFileDialogs>(this);
     m_fileActions = new PresetFileActions(image, pending, *this, this, m_fileDialogs.get(), this);
+    m_editHistory = new EditHistory(image, *m_link, *m_dataLock, *this, this);
 
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
@@ -147,7 +149,6 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     connect(m_link, &LinkController::factoryResetDone, this, [this] {
         QMsgBox::ask(msgbox::Tip, msgbox::Notice, tr("已恢复出厂设置"), msgbox::CloseAfterMs, this);
     });
-    m_editHistory = new EditHistory(image, *m_link, *m_dataLock, *this, this);
     qApp->installEventFilter(m_editHistory);
     QMenu* fileMenu = m_fileButton->menu();
     QAction* firstFileEntry = fileMenu->actions().value(0);
@@ -229,6 +230,12 @@ void TMK360::buildTitleArea(QLayout* into)
     m_encry->setFocusPolicy(Qt::NoFocus);
     connect(m_encry, &QPushButton::clicked, this, &TMK360::on_QBtn_Encry_clicked);
     row->addWidget(m_encry);
+    row->addSpacing(px(10));
+
+    m_abSwitch = new AbSwitch(m_image, *m_link, m_pending, *m_dataLock, *m_editHistory, *this, this);
+    connect(m_abSwitch, &AbSwitch::changed, this, &TMK360::SLOT_Show_CurEffName);
+    addAction(m_abSwitch->switchAction());
+    row->addWidget(m_abSwitch);
     row->addSpacing(px(10));
 
     m_curEffName = new QLabel(this);
@@ -458,7 +465,7 @@ void TMK360::SLOT_Show_CurEffName()
     const int n = m_image.system().currentPreset();
     const int group = (n >= 1 && n <= layout::SlotCount) ? n : 0;
     const QString name = PresetNames::currentProgram(m_image.groupName(group), Language::instance().code());
-    m_curEffName->setText(tr("当前音效：") + name);
+    m_curEffName->setText(tr("当前音效：") + name + (m_abSwitch ? m_abSwitch->activeSuffix() : QString()));
 }
 
 PresetFileDialogs& TMK360::fileDialogs()

@@ -30,6 +30,7 @@ class OptionsMenuBtn;
 class OutputSelection;
 class PresetFileBtn;
 class EditHistory;
+class AbSwitch;
 class PresetFileActions;
 class ProgressOverlay;
 class QtPresetFileDialogs;
@@ -56,6 +57,7 @@ public:
     OptionsMenuBtn* optionsButton() const { return m_options; }
     PresetFileBtn* fileButton() const { return m_fileButton; }
     EditHistory* editHistory() const { return m_editHistory; }
+    AbSwitch* abSwitch() const { return m_abSwitch; }
     FirmwareUpgrade* firmwareUpgrade() const { return m_upgrade; }
     QLabel* presetNameLabel() const { return m_curEffName; }
     Page* page(PageId id) const { return m_pages[size_t(id)]; }
@@ -162,6 +164,7 @@ private:
     PresetFileActions* m_fileActions = nullptr;
     KeptTuningPrompt* m_keptTuning = nullptr;
     EditHistory* m_editHistory = nullptr;
+    AbSwitch* m_abSwitch = nullptr;
     FirmwareUpgrade* m_upgrade = nullptr;
 
     QLabel* m_logo = nullptr;

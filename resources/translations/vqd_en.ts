@@ -495,6 +495,21 @@
     </message>
 </context>
 <context>
+    <name>vqd::AbSwitch</name>
+    <message>
+        <source>A/B 比较：点击另一组或按 F5 切换，处理器随即播放该组调音。</source>
+        <translation>A/B comparison: click the other side or press F5 to switch; the processor plays that tuning at once.</translation>
+    </message>
+    <message>
+        <source>把正在播放的调音复制到另一组，从它开始比较。</source>
+        <translation>Copy the tuning now playing to the other side, to start a comparison from it.</translation>
+    </message>
+    <message>
+        <source>数据已加密，不能切换A/B。</source>
+        <translation>The data is locked: A/B cannot be switched.</translation>
+    </message>
+</context>
+<context>
     <name>vqd::AboutDlg</name>
     <message>
         <source>关于</source>
@@ -766,6 +781,10 @@ Do you wan&apos;t to continue？</translation>
     <message>
         <source>调音已从处理器重新读取，之前的编辑已不能撤销。</source>
         <translation>The tuning was read from the processor again: the edits before that can no longer be undone.</translation>
+    </message>
+    <message>
+        <source>已切换A/B：切换之前的编辑属于另一组调音，已不能撤销。</source>
+        <translation>A/B was switched: the edits before the switch belong to the other tuning and can no longer be undone.</translation>
     </message>
 </context>
 <context>

@@ -495,6 +495,21 @@
     </message>
 </context>
 <context>
+    <name>vqd::AbSwitch</name>
+    <message>
+        <source>A/B 比较：点击另一组或按 F5 切换，处理器随即播放该组调音。</source>
+        <translation>A/B 比較：もう一方をクリックするか F5 で切り替えると、プロセッサーがその調整を再生します。</translation>
+    </message>
+    <message>
+        <source>把正在播放的调音复制到另一组，从它开始比较。</source>
+        <translation>再生中の調整をもう一方にコピーして、そこから比較を始めます。</translation>
+    </message>
+    <message>
+        <source>数据已加密，不能切换A/B。</source>
+        <translation>データはロックされています。A/B を切り替えられません。</translation>
+    </message>
+</context>
+<context>
     <name>vqd::AboutDlg</name>
     <message>
         <source>关于</source>
@@ -766,6 +781,10 @@
     <message>
         <source>调音已从处理器重新读取，之前的编辑已不能撤销。</source>
         <translation>調整をプロセッサーから読み直したため、それ以前の編集は元に戻せません。</translation>
+    </message>
+    <message>
+        <source>已切换A/B：切换之前的编辑属于另一组调音，已不能撤销。</source>
+        <translation>A/B を切り替えました。切り替え前の編集はもう一方の調整のものなので、元に戻せません。</translation>
     </message>
 </context>
 <context>

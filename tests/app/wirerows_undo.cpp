@@ -1,9 +1,11 @@
-// Rows of the window-to-wire table: undo and redo. Taking an edit back
-// sends the records it changed with their earlier values, as any edit does,
-// and the program stays "Custom".
+// Rows of the window-to-wire table: undo and redo, and the A/B switch.
+// Taking an edit back sends the records it changed with their earlier values,
+// as any edit does, and the program stays "Custom"; switching A/B sends the
+// other tuning as one download of the program.
 #include "EQForm.h"
 #include "OutEQControls.h"
 #include "PresetFileBtn.h"
+#include "PresetPanelActions.h"
 #include "WireActions.h"
 #include "WireRows.h"
 
@@ -34,10 +36,28 @@ QByteArray band5(int gain)
     return wireFrame(0xA1, 0, 4, 0, 4, wireBytes({50, 0, gain & 0xFF, gain >> 8, 133, 0, 0, 0}));
 }
 
+// The factory tuning as one download: master off, the twelve output blocks whole, master on.
+QByteArrayList factoryDownload()
+{
+    ParameterImage factory;
+    factory.initialise();
+    const ImageLock lock(factory);
+    const QByteArray system(reinterpret_cast<const char*>(factory.systemBytes(lock)), layout::SystemSize);
+    QByteArrayList frames{masterFrame(system, false)};
+    for (int channel = 0; channel < 12; ++channel)
+        frames << wireFrame(0xA1, 0, 4, channel, 0,
+                            QByteArray(reinterpret_cast<const char*>(factory.outputBytes(lock, channel)), 296));
+    frames << masterFrame(system, true);
+    return frames;
+}
+
 } // namespace
 
 void addUndoRows()
 {
+    // B starts as a copy of A: the processor gets the same tuning, whole.
+    QTest::addRow("A/B switched with F5") << Action([](TunerFixture& t) { keys(t, Qt::Key_F5, Qt::NoModifier); })
+                                          << factoryDownload();
     QTest::addRow("EQ band gain typed, then undone with Ctrl+Z") << Action([](TunerFixture& t) {
         typeBandGain(t);
         keys(t, Qt::Key_Z, Qt::ControlModifier);
