@@ -57,6 +57,7 @@ QStringList FirmwareUpgrade::listUpgradeDevices()
 
 void FirmwareUpgrade::prepareUpgrade(const FirmwareFile& file, int device)
 {
+    emit upgradeStarting();
     m_link.loadFirmware(file);
     m_device = device;
 }

@@ -37,6 +37,11 @@ public:
     QStringList listUpgradeDevices() override;
     void prepareUpgrade(const FirmwareFile& file, int device) override;
 
+signals:
+    // The firmware is about to be written (the processor comes back from it
+    // with its tuning cleared): the window keeps a snapshot first.
+    void upgradeStarting();
+
 public slots:
     // Runs the upgrade dialog (modal) from the options menu.
     void openDialog();

@@ -28,6 +28,8 @@
 #include "QMsgBox.h"
 #include "QtPresetFileDialogs.h"
 #include "ScaleFactor.h"
+#include "SnapshotStore.h"
+#include "SnapshotsDlg.h"
 #include "Theme.h"
 #include "USBTempForm.h"
 
@@ -83,6 +85,7 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     m_fileDialogs = std::make_unique<QtPresetFileDialogs>(this);
     m_fileActions = new PresetFileActions(image, pending, *this, this, m_fileDialogs.get(), this);
     m_editHistory = new EditHistory(image, *m_link, *m_dataLock, *this, this);
+    m_snapshots = std::make_unique<SnapshotStore>();
 
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
@@ -154,6 +157,14 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     QAction* firstFileEntry = fileMenu->actions().value(0);
     fileMenu->insertActions(firstFileEntry, {m_editHistory->undoAction(), m_editHistory->redoAction()});
     fileMenu->insertSeparator(firstFileEntry);
+    fileMenu->addSeparator();
+    QAction* snapshotsEntry = fileMenu->addAction(QString(), this, &TMK360::openSnapshots);
+    snapshotsEntry->setObjectName(QStringLiteral("Act_Snapshots"));
+    const auto nameSnapshotsEntry = [snapshotsEntry] { snapshotsEntry->setText(tr("调音快照…")); };
+    nameSnapshotsEntry();
+    connect(&Language::instance(), &Language::LanguageChaned, snapshotsEntry, nameSnapshotsEntry);
+    connect(m_upgrade, &FirmwareUpgrade::upgradeStarting, this,
+            [this] { snapshotBefore(Replacing::FirmwareUpgrade); });
     // The shortcuts work wherever the focus is in the window, menu shown or not.
     addActions({m_editHistory->undoAction(), m_editHistory->redoAction()});
     m_keptTuning = new KeptTuningPrompt(image, *m_link, this);
@@ -466,6 +477,46 @@ void TMK360::SLOT_Show_CurEffName()
     const int group = (n >= 1 && n <= layout::SlotCount) ? n : 0;
     const QString name = PresetNames::currentProgram(m_image.groupName(group), Language::instance().code());
     m_curEffName->setText(tr("当前音效：") + name + (m_abSwitch ? m_abSwitch->activeSuffix() : QString()));
+}
+
+void TMK360::snapshotBefore(Replacing what)
+{
+    QString note;
+    switch (what) {
+    case Replacing::PresetFile:
+        note = tr("自动：加载预设文件之前");
+        break;
+    case Replacing::FactoryPreset:
+        note = tr("自动：加载出厂预设之前");
+        break;
+    case Replacing::Fit:
+        note = tr("自动：拟合到目标之前");
+        break;
+    case Replacing::DataClear:
+        note = tr("自动：清除数据之前");
+        break;
+    case Replacing::FirmwareUpgrade:
+        note = tr("自动：升级固件之前");
+        break;
+    }
+    const QString name = PresetNames::currentProgram(m_image.groupName(0), Language::instance().code());
+    QString error;
+    // The action goes on either way: a full disk must not stop a file load.
+    if (!m_snapshots->save(m_image, name, note, true, nullptr, &error))
+        qWarning("vqd-tuner: no snapshot before the change: %s", qPrintable(error));
+}
+
+void TMK360::openSnapshots()
+{
+    const QString name = PresetNames::currentProgram(m_image.groupName(0), Language::instance().code());
+    SnapshotsDlg dialog(*m_snapshots, m_image, name, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.chosen())
+        return;
+    if (m_dataLock->isLocked()) {
+        QMsgBox::ask(msgbox::Tip, msgbox::Ok, tr("数据已加密，不能恢复快照。"), 0, this);
+        return;
+    }
+    m_fileActions->restoreSnapshot(dialog.chosen()->file);
 }
 
 PresetFileDialogs& TMK360::fileDialogs()

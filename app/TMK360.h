@@ -30,6 +30,7 @@ class OptionsMenuBtn;
 class OutputSelection;
 class PresetFileBtn;
 class EditHistory;
+class SnapshotStore;
 class AbSwitch;
 class PresetFileActions;
 class ProgressOverlay;
@@ -74,8 +75,13 @@ public:
     void holdOffMirroring(int ms) override;
     void resetEqPage() override;
     void refreshPages(bool afterFileLoad) override;
+    void snapshotBefore(Replacing what) override;
     void refreshPresetName() override { SLOT_Show_CurEffName(); }
     PresetFileDialogs& fileDialogs() override;
+
+    SnapshotStore& snapshots() { return *m_snapshots; }
+    // The snapshot list of the file menu (modal); a snapshot chosen there is restored.
+    void openSnapshots();
 
     // PresetMessageSink
     void showPresetMessage(const PresetNotice& notice) override;
@@ -164,6 +170,7 @@ private:
     PresetFileActions* m_fileActions = nullptr;
     KeptTuningPrompt* m_keptTuning = nullptr;
     EditHistory* m_editHistory = nullptr;
+    std::unique_ptr<SnapshotStore> m_snapshots;
     AbSwitch* m_abSwitch = nullptr;
     FirmwareUpgrade* m_upgrade = nullptr;
 

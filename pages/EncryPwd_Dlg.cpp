@@ -3,6 +3,7 @@
 #include "DataLock.h"
 #include "Language.h"
 #include "LinkView.h"
+#include "MainWindowRef.h"
 #include "MessageKinds.h"
 #include "PageContext.h"
 #include "QMsgBox.h"
@@ -114,6 +115,7 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
                      0, this);
     if (answer != QMsgBox::Next)
         return;
+    m_context.window.snapshotBefore(PresetHost::Replacing::DataClear);
     m_context.dataLock.clearData(m_context.selection, m_context.pending, m_context.link.isConnected());
     accept();
 }

@@ -174,6 +174,7 @@ void RoomEqButton::fitToTarget()
     EqFitDlg dialog(m_context.image, channel, stored->curve, m_context.window.fileDialogs(), window());
     if (dialog.exec() != QDialog::Accepted || dialog.isFitting() || dialog.fitted().points == 0)
         return;
+    m_context.window.snapshotBefore(PresetHost::Replacing::Fit);
     roomeq::applyBands(m_context.image, channel, dialog.fitted().bands);
     edited();
 }

@@ -119,8 +119,10 @@ void PresetFileActions::afterLoad(const QString& path, bool single)
     m_host.refreshPages(false);
 }
 
-bool PresetFileActions::openSinglePreset(const QString& path)
+bool PresetFileActions::openSinglePreset(const QString& path, bool snapshotFirst)
 {
+    if (snapshotFirst)
+        m_host.snapshotBefore(PresetHost::Replacing::PresetFile);
     const bool connected = m_host.isConnected();
     if (connected)
         m_pending.presetTransferHold = true;
@@ -139,8 +141,18 @@ bool PresetFileActions::openSinglePreset(const QString& path)
     return true;
 }
 
+bool PresetFileActions::restoreSnapshot(const QString& path)
+{
+    const bool nameFromFile = m_nameFromFile;
+    m_nameFromFile = false;
+    const bool restored = openSinglePreset(path, false);
+    m_nameFromFile = nameFromFile;
+    return restored;
+}
+
 bool PresetFileActions::openAllPreset(const QString& path)
 {
+    m_host.snapshotBefore(PresetHost::Replacing::PresetFile);
     m_pending.presetTransferHold = true;
     m_host.holdOffMirroring(WholeMachineHoldOffMs);
     m_document.setEnglish(m_host.englishInterface());

@@ -32,7 +32,12 @@ public:
     QString presetDirectory() const { return m_presetDirectory; }
     QString pendingWholeMachineFile() const { return m_pendingWholeMachineFile; }
 
-    bool openSinglePreset(const QString& path);
+    // `snapshotFirst`: keep the tuning it replaces as an automatic snapshot
+    // (not when the file is itself a snapshot being restored).
+    bool openSinglePreset(const QString& path, bool snapshotFirst = true);
+    // A snapshot put back: loaded as a single preset with the program name it
+    // was taken with, and no snapshot of its own first.
+    bool restoreSnapshot(const QString& path);
     bool saveSinglePreset(const QString& path);
     bool openAllPreset(const QString& path);
     // The save operations add the kind's extension to a path that lacks it.

@@ -7,6 +7,16 @@ namespace vqd {
 class PresetHost
 {
 public:
+    // What is about to replace the tuning in the working copy.
+    enum class Replacing
+    {
+        PresetFile,
+        FactoryPreset,
+        Fit,
+        DataClear,
+        FirmwareUpgrade
+    };
+
     virtual ~PresetHost() = default;
 
     // Set while the communication thread runs.
@@ -19,6 +29,9 @@ public:
     // map lock off, the pages' link highlighting removed.
     virtual void resetEqPage() = 0;
     virtual void refreshPages(bool afterFileLoad) = 0;
+    // Keeps the tuning as it is now as an automatic snapshot, so that what
+    // `what` replaces can be had back. Nothing by default (tests, the tool).
+    virtual void snapshotBefore(Replacing what) { (void)what; }
 };
 
 } // namespace vqd

@@ -55,6 +55,7 @@ bool SystemPresetLoader::loadSystemPreset(int type)
         return false;
     file.close();
 
+    m_host.snapshotBefore(PresetHost::Replacing::FactoryPreset);
     m_image.markCustom();
     m_host.resetEqPage();
     m_pending.presetTransferHold = true;

@@ -1520,6 +1520,65 @@ Clear the data?</translation>
     </message>
 </context>
 <context>
+    <name>vqd::SnapshotsDlg</name>
+    <message>
+        <source>调音快照</source>
+        <translation>Tuning snapshots</translation>
+    </message>
+    <message>
+        <source>把现在的调音保存为快照（保存在本电脑上）：</source>
+        <translation>Save the tuning as it is now as a snapshot (kept on this PC):</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>备注（可不填）</source>
+        <translation>Note (optional)</translation>
+    </message>
+    <message>
+        <source>保存快照</source>
+        <translation>Save snapshot</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>还没有快照。加载预设文件、出厂预设、拟合、清除数据或升级固件之前，会自动保存一个。</source>
+        <translation>No snapshots yet. One is saved by itself before a preset file, a factory preset, a fit, a data clear or a firmware upgrade replaces the tuning.</translation>
+    </message>
+    <message>
+        <source>请输入快照名称。</source>
+        <translation>Enter a name for the snapshot.</translation>
+    </message>
+    <message>
+        <source>快照未保存：%1</source>
+        <translation>The snapshot was not saved: %1</translation>
+    </message>
+    <message>
+        <source>已保存快照“%1”。</source>
+        <translation>Snapshot "%1" saved.</translation>
+    </message>
+    <message>
+        <source>删除快照“%1”（%2）？删除后不能恢复。</source>
+        <translation>Delete snapshot "%1" (%2)? It cannot be brought back.</translation>
+    </message>
+    <message>
+        <source>快照未删除：%1</source>
+        <translation>The snapshot was not deleted: %1</translation>
+    </message>
+    <message>
+        <source>已删除。</source>
+        <translation>Deleted.</translation>
+    </message>
+</context>
+<context>
     <name>vqd::SourcePanel</name>
     <message>
         <source>数字</source>
@@ -1614,6 +1673,34 @@ Clear the data?</translation>
     <message>
         <source>已恢复出厂设置</source>
         <translation>Factory settings restored</translation>
+    </message>
+    <message>
+        <source>调音快照…</source>
+        <translation>Tuning snapshots…</translation>
+    </message>
+    <message>
+        <source>自动：加载预设文件之前</source>
+        <translation>Automatic: before a preset file was loaded</translation>
+    </message>
+    <message>
+        <source>自动：加载出厂预设之前</source>
+        <translation>Automatic: before a factory preset was loaded</translation>
+    </message>
+    <message>
+        <source>自动：拟合到目标之前</source>
+        <translation>Automatic: before a fit to a target</translation>
+    </message>
+    <message>
+        <source>自动：清除数据之前</source>
+        <translation>Automatic: before the data was cleared</translation>
+    </message>
+    <message>
+        <source>自动：升级固件之前</source>
+        <translation>Automatic: before a firmware upgrade</translation>
+    </message>
+    <message>
+        <source>数据已加密，不能恢复快照。</source>
+        <translation>The data is locked: a snapshot cannot be restored.</translation>
     </message>
 </context>
 <context>

@@ -1520,6 +1520,65 @@
     </message>
 </context>
 <context>
+    <name>vqd::SnapshotsDlg</name>
+    <message>
+        <source>调音快照</source>
+        <translation>調整のスナップショット</translation>
+    </message>
+    <message>
+        <source>把现在的调音保存为快照（保存在本电脑上）：</source>
+        <translation>現在の調整をスナップショットとして保存（このPCに保存）：</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>备注（可不填）</source>
+        <translation>メモ（任意）</translation>
+    </message>
+    <message>
+        <source>保存快照</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>復元</translation>
+    </message>
+    <message>
+        <source>还没有快照。加载预设文件、出厂预设、拟合、清除数据或升级固件之前，会自动保存一个。</source>
+        <translation>スナップショットはまだありません。プリセットファイル・工場出荷プリセットの読み込み、フィット、データ消去、ファームウェア更新の前に自動で保存されます。</translation>
+    </message>
+    <message>
+        <source>请输入快照名称。</source>
+        <translation>スナップショットの名前を入力してください。</translation>
+    </message>
+    <message>
+        <source>快照未保存：%1</source>
+        <translation>スナップショットを保存できません：%1</translation>
+    </message>
+    <message>
+        <source>已保存快照“%1”。</source>
+        <translation>スナップショット「%1」を保存しました。</translation>
+    </message>
+    <message>
+        <source>删除快照“%1”（%2）？删除后不能恢复。</source>
+        <translation>スナップショット「%1」（%2）を削除しますか？削除すると元に戻せません。</translation>
+    </message>
+    <message>
+        <source>快照未删除：%1</source>
+        <translation>スナップショットを削除できません：%1</translation>
+    </message>
+    <message>
+        <source>已删除。</source>
+        <translation>削除しました。</translation>
+    </message>
+</context>
+<context>
     <name>vqd::SourcePanel</name>
     <message>
         <source>数字</source>
@@ -1614,6 +1673,34 @@
     <message>
         <source>已恢复出厂设置</source>
         <translation>工場出荷時の設定に戻しました</translation>
+    </message>
+    <message>
+        <source>调音快照…</source>
+        <translation>調整のスナップショット…</translation>
+    </message>
+    <message>
+        <source>自动：加载预设文件之前</source>
+        <translation>自動：プリセットファイルの読み込み前</translation>
+    </message>
+    <message>
+        <source>自动：加载出厂预设之前</source>
+        <translation>自動：工場出荷プリセットの読み込み前</translation>
+    </message>
+    <message>
+        <source>自动：拟合到目标之前</source>
+        <translation>自動：目標へのフィット前</translation>
+    </message>
+    <message>
+        <source>自动：清除数据之前</source>
+        <translation>自動：データ消去前</translation>
+    </message>
+    <message>
+        <source>自动：升级固件之前</source>
+        <translation>自動：ファームウェア更新前</translation>
+    </message>
+    <message>
+        <source>数据已加密，不能恢复快照。</source>
+        <translation>データはロックされています。スナップショットを復元できません。</translation>
     </message>
 </context>
 <context>

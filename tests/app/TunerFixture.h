@@ -34,6 +34,8 @@ inline void isolateSettings()
 {
     static QTemporaryDir dir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    // Snapshots go to the user's data folder: a test keeps its own.
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
     QSettings(QString::fromLatin1(LinkState::SettingsOrganisation),
               QString::fromLatin1(LinkState::SettingsApplication))
         .clear();

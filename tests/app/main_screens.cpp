@@ -3,6 +3,7 @@
 //   main_screens --scale 1.25 --lang en --out DIR
 // scripts/screenshots-main.sh runs it under Xvfb.
 #include "AMPDialog.h"
+#include "AbSwitch.h"
 #include "AboutDlg.h"
 #include "AdvDlg.h"
 #include "DelayForm.h"
@@ -22,6 +23,8 @@
 #include "ScaleFactor.h"
 #include "ScreenshotSetup.h"
 #include "SingleDelayForm.h"
+#include "SnapshotStore.h"
+#include "SnapshotsDlg.h"
 #include "StartSplash.h"
 #include "TMK360.h"
 #include "Theme.h"
@@ -41,6 +44,14 @@ using namespace vqd;
 
 namespace {
 
+// Snapshot times a few minutes apart, the same in every picture.
+QDateTime snapshotClock()
+{
+    static QDateTime now(QDate(2026, 12, 15), QTime(9, 40));
+    now = now.addSecs(17 * 60);
+    return now;
+}
+
 // A dialog made for its picture alone.
 void shoot(QDialog* dialog, const QString& dir, const QString& name)
 {
@@ -54,6 +65,7 @@ int main(int argc, char* argv[])
 {
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    qputenv("XDG_DATA_HOME", settings.filePath(QStringLiteral("data")).toLocal8Bit()); // the snapshots
 
     ParameterImage image;
     image.initialise();
@@ -197,6 +209,21 @@ int main(int argc, char* argv[])
         screenshotPause(200);
         window.fileButton()->menu()->grab().save(out + "/menu-file.png");
         window.fileButton()->menu()->close();
+
+        // Comparing two tunings: B plays.
+        window.abSwitch()->copyToOther();
+        window.abSwitch()->switchSides();
+        saveScreenshot(&window, out, "main-ab");
+
+        // The snapshot list with the user's own snapshots and automatic ones.
+        window.snapshots().setClock(snapshotClock);
+        window.snapshots().save(image, QStringLiteral("Daily drive"), QStringLiteral("before the door panels"), false);
+        window.snapshots().save(image, QStringLiteral("Daily drive"),
+                                QCoreApplication::translate("vqd::TMK360", "自动：加载预设文件之前"), true);
+        window.snapshots().save(image, QStringLiteral("SQ final"), QStringLiteral("judged at the driver's seat"),
+                                false);
+        shoot(new SnapshotsDlg(window.snapshots(), image, QStringLiteral("Daily drive"), &window), out,
+              "dlg-snapshots");
     }
 
     window.SLOT_USB_UnLink(false);

@@ -1,4 +1,5 @@
-// Rows of the window-to-wire table: undo and redo, and the A/B switch.
+// Rows of the window-to-wire table: undo and redo, the A/B switch and a
+// snapshot restored.
 // Taking an edit back sends the records it changed with their earlier values,
 // as any edit does, and the program stays "Custom"; switching A/B sends the
 // other tuning as one download of the program.
@@ -6,6 +7,8 @@
 #include "OutEQControls.h"
 #include "PresetFileBtn.h"
 #include "PresetPanelActions.h"
+#include "SnapshotStore.h"
+#include "SnapshotsDlg.h"
 #include "WireActions.h"
 #include "WireRows.h"
 
@@ -51,6 +54,26 @@ QByteArrayList factoryDownload()
     return frames;
 }
 
+// Keeps the factory tuning as a snapshot, types an edit, and restores the
+// snapshot from the list of the file menu.
+void restoreSnapshot(TunerFixture& tuner)
+{
+    for (const Snapshot& s : tuner.window->snapshots().list())
+        tuner.window->snapshots().remove(s);
+    QVERIFY(tuner.window->snapshots().save(tuner.image, QStringLiteral("factory"), QString(), false));
+    typeBandGain(tuner);
+    bool restored = false;
+    whenModal(tuner.window.get(), [&restored](QWidget* modal) {
+        if (auto* dialog = qobject_cast<SnapshotsDlg*>(modal)) {
+            restored = true;
+            QTest::mouseClick(dialog->restoreButton(), Qt::LeftButton);
+        }
+    });
+    PresetFileBtn* file = tuner.window->fileButton();
+    QVERIFY(clickMenuEntry(file, file->menu(), "Act_Snapshots"));
+    QVERIFY(restored);
+}
+
 } // namespace
 
 void addUndoRows()
@@ -58,6 +81,12 @@ void addUndoRows()
     // B starts as a copy of A: the processor gets the same tuning, whole.
     QTest::addRow("A/B switched with F5") << Action([](TunerFixture& t) { keys(t, Qt::Key_F5, Qt::NoModifier); })
                                           << factoryDownload();
+    // The edit, then the snapshot's program as one download and the name it
+    // was taken with (the factory program's, empty).
+    QTest::addRow("snapshot restored from the file menu's list")
+        << Action(restoreSnapshot)
+        << (QByteArrayList{band5(620), customName()} + factoryDownload()
+            << wireFrame(0xA1, 0, 9, 0, 0, QByteArray(16, '\0')));
     QTest::addRow("EQ band gain typed, then undone with Ctrl+Z") << Action([](TunerFixture& t) {
         typeBandGain(t);
         keys(t, Qt::Key_Z, Qt::ControlModifier);

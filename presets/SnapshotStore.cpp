@@ -1,0 +1,120 @@
+#include "SnapshotStore.h"
+
+#include "PresetDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace vqd {
+
+namespace {
+const char* const Suffix = ".jssh";
+const char* const InfoSuffix = ".json";
+
+QString infoPathOf(const QString& file)
+{
+    return file.left(file.size() - int(qstrlen(Suffix))) + QLatin1String(InfoSuffix);
+}
+} // namespace
+
+SnapshotStore::SnapshotStore(const QString& folder) : m_folder(folder) {}
+
+QString SnapshotStore::defaultFolder()
+{
+    // Beside the simulated processor's demo state that ./run keeps.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/vqd-r260/snapshots");
+}
+
+bool SnapshotStore::save(ParameterImage& image, const QString& name, const QString& note, bool automatic,
+                         Snapshot* saved, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!QDir().mkpath(m_folder))
+        return fail(QStringLiteral("%1: cannot create the folder").arg(m_folder));
+    // A locked tuning's snapshot holds its password, as the processor keeps
+    // it: the folder is the user's alone.
+    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Snapshot snapshot;
+    snapshot.taken = m_now();
+    snapshot.name = name;
+    snapshot.note = note;
+    snapshot.automatic = automatic;
+    const QString stem = QDir(m_folder).filePath(snapshot.taken.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+    snapshot.file = stem + QLatin1String(Suffix);
+    for (int n = 2; QFileInfo::exists(snapshot.file); ++n)
+        snapshot.file = stem + QStringLiteral("-%1").arg(n) + QLatin1String(Suffix);
+
+    PresetDocument document(image);
+    if (!document.write(snapshot.file, true))
+        return fail(document.errorString());
+    QJsonObject info{{QStringLiteral("name"), name},
+                     {QStringLiteral("note"), note},
+                     {QStringLiteral("taken"), snapshot.taken.toString(Qt::ISODateWithMs)},
+                     {QStringLiteral("automatic"), automatic}};
+    QSaveFile infoFile(infoPathOf(snapshot.file));
+    const QByteArray bytes = QJsonDocument(info).toJson();
+    if (!infoFile.open(QIODevice::WriteOnly) || infoFile.write(bytes) != bytes.size() || !infoFile.commit()) {
+        QFile::remove(snapshot.file);
+        return fail(QStringLiteral("%1: %2").arg(infoFile.fileName(), infoFile.errorString()));
+    }
+
+    if (automatic) {
+        int kept = 0;
+        for (const Snapshot& older : list())
+            if (older.automatic && ++kept > MaxAutomatic)
+                remove(older);
+    }
+    if (saved)
+        *saved = snapshot;
+    return true;
+}
+
+QVector<Snapshot> SnapshotStore::list() const
+{
+    QVector<Snapshot> snapshots;
+    const QDir dir(m_folder);
+    const QStringList files =
+        dir.entryList({QStringLiteral("*") + QLatin1String(Suffix)}, QDir::Files | QDir::Readable);
+    for (const QString& name : files) {
+        Snapshot s;
+        s.file = dir.filePath(name);
+        QFile infoFile(infoPathOf(s.file));
+        // A snapshot whose note was lost still holds its tuning: it is listed by its file's time.
+        QJsonObject info;
+        if (infoFile.size() < 64 * 1024 && infoFile.open(QIODevice::ReadOnly))
+            info = QJsonDocument::fromJson(infoFile.readAll()).object();
+        s.name = info.value(QStringLiteral("name")).toString(QFileInfo(s.file).completeBaseName());
+        s.note = info.value(QStringLiteral("note")).toString();
+        s.automatic = info.value(QStringLiteral("automatic")).toBool();
+        s.taken = QDateTime::fromString(info.value(QStringLiteral("taken")).toString(), Qt::ISODateWithMs);
+        if (!s.taken.isValid())
+            s.taken = QFileInfo(s.file).lastModified();
+        snapshots.append(s);
+    }
+    std::stable_sort(snapshots.begin(), snapshots.end(),
+                     [](const Snapshot& a, const Snapshot& b) { return a.taken > b.taken; });
+    return snapshots;
+}
+
+bool SnapshotStore::remove(const Snapshot& snapshot)
+{
+    // Only a file of this folder, whatever the caller was given.
+    if (QFileInfo(snapshot.file).absolutePath() != QFileInfo(m_folder).absoluteFilePath())
+        return false;
+    QFile::remove(infoPathOf(snapshot.file));
+    return QFile::remove(snapshot.file);
+}
+
+} // namespace vqd
