@@ -5,6 +5,7 @@
 #include "OptionsMenuBtn.h"
 #include "PresetDocument.h"
 #include "QMsgBox.h"
+#include "SnapshotStore.h"
 #include "TunerFixture.h"
 #include "UpgradeDlg.h"
 #include "UpgradeProcessDlg.h"
@@ -98,6 +99,16 @@ void TestFirmwareUpgrade::upgradeAfterBackup()
     QVERIFY(lastSlotRead >= 0);
     QVERIFY(firstStep > lastSlotRead);
     QFile::remove(backup);
+
+    // The tool also kept the tuning as a snapshot of its own before the first step.
+    const QVector<Snapshot> snapshots = tuner.window->snapshots().list();
+    QVERIFY(!snapshots.isEmpty());
+    QCOMPARE(snapshots.first().note, QStringLiteral("自动：升级固件之前"));
+    ParameterImage kept;
+    kept.initialise();
+    QVERIFY(PresetDocument(kept).read(snapshots.first().file, true));
+    QCOMPARE(kept.output(4).delay(), 321);
+    tuner.window->snapshots().remove(snapshots.first());
 }
 
 QTEST_MAIN(TestFirmwareUpgrade)

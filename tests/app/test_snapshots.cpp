@@ -1,7 +1,12 @@
 // Snapshots in the tuner: taken by themselves before the tool replaces the
 // tuning, restored exactly as one undoable step, saved under a name and
 // deleted only after a confirmation.
+#include "DataLock.h"
 #include "EQForm.h"
+#include "EncryPwd_Dlg.h"
+#include "EqFitDlg.h"
+#include "MeasurementStore.h"
+#include "RoomEqButton.h"
 #include "EditHistory.h"
 #include "OutEQControls.h"
 #include "PresetDocument.h"
@@ -18,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace tunertest;
 
@@ -56,6 +62,54 @@ void withSnapshotList(TunerFixture& tuner, std::function<void(SnapshotsDlg*)> ac
     QVERIFY(shown);
 }
 
+// A measurement of CH-1 with a treble peak, fitted and applied from the room-EQ menu.
+void fitOutputOne(TunerFixture& tuner, EQForm* eq)
+{
+    roomeq::StoredMeasurement measured;
+    measured.curve.fill(0.0);
+    for (size_t i = 200; i < 230; ++i)
+        measured.curve[i] = 4.0;
+    roomeq::storeMeasurement(0, measured);
+    eq->roomEqButton()->showStored();
+    whenModal(tuner.window.get(), [](QWidget* modal) {
+        if (auto* dialog = qobject_cast<EqFitDlg*>(modal)) {
+            QSignalSpy ready(dialog, &EqFitDlg::previewReady);
+            QVERIFY(ready.wait());
+            QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+        }
+    });
+    RoomEqButton* button = eq->roomEqButton();
+    QVERIFY(clickMenuEntry(button, button->menu(), "Act_FitToTarget"));
+    roomeq::forgetMeasurement(0);
+}
+
+void lockData(TunerFixture& tuner)
+{
+    whenModal(tuner.window.get(), [](QWidget* modal) {
+        if (auto* dialog = qobject_cast<EncryPwd_Dlg*>(modal)) {
+            QTest::keyClicks(dialog->passwordEdit(), QStringLiteral("Tun3Up"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QB_next")), Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(tuner.window->findChild<QPushButton*>(QStringLiteral("QBtn_Encry")), Qt::LeftButton);
+    QVERIFY(tuner.waitIdle());
+    QVERIFY(tuner.window->dataLock().isLocked());
+}
+
+// Clears locked data from the encryption dialog, as a user who forgot the password does.
+void clearData(TunerFixture& tuner)
+{
+    QPushButton* encryption = tuner.window->findChild<QPushButton*>(QStringLiteral("QBtn_Encry"));
+    whenModal(tuner.window.get(), [](QWidget* modal) {
+        if (auto* dialog = qobject_cast<EncryPwd_Dlg*>(modal)) {
+            QMsgBox::setNextAnswer(QMsgBox::Next);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QB_skip")), Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(encryption, Qt::LeftButton);
+    QVERIFY(!tuner.window->dataLock().isLocked());
+}
+
 void clearSnapshots(TunerFixture& tuner)
 {
     for (const Snapshot& s : tuner.window->snapshots().list())
@@ -86,6 +140,8 @@ private slots:
         QTest::addColumn<QString>("note");
         QTest::newRow("preset file load") << 0 << QStringLiteral("自动：加载预设文件之前");
         QTest::newRow("factory preset") << 1 << QStringLiteral("自动：加载出厂预设之前");
+        QTest::newRow("fit to a target") << 2 << QStringLiteral("自动：拟合到目标之前");
+        QTest::newRow("data clear") << 3 << QStringLiteral("自动：清除数据之前");
     }
 
     // Before the tool replaces the tuning it keeps it; the snapshot restores
@@ -102,13 +158,24 @@ private slots:
         auto* eq = showPage<EQForm>(tuner, PageId::Eq);
         typeInto(eq->strip(7)->gainBox(), QStringLiteral("3.5"));
         QVERIFY(tuner.waitIdle());
+        if (what == 3)
+            lockData(tuner); // what a data clear replaces is a locked tuning
         const QByteArray mine = outputsOf(tuner.image);
 
-        if (what == 0) {
+        switch (what) {
+        case 0:
             loadPresetFile(tuner, m_preset);
-        } else {
+            break;
+        case 1:
             passStartGuard(tuner);
             chooseSystemPreset(tuner, 1);
+            break;
+        case 2:
+            fitOutputOne(tuner, eq);
+            break;
+        case 3:
+            clearData(tuner);
+            break;
         }
         QVERIFY(tuner.waitIdle());
         const QByteArray replaced = outputsOf(tuner.image);
@@ -126,6 +193,11 @@ private slots:
         QVERIFY(tuner.waitIdle());
         QCOMPARE(outputsOf(tuner.image), mine);
         QCOMPARE(tuner.window->snapshots().list().size(), 1); // a restore takes none of its own
+        if (what == 3) {
+            // The locked tuning is back, lock and all: only its password opens it.
+            QVERIFY(tuner.window->dataLock().isLocked());
+            return;
+        }
 
         QVERIFY(tuner.showActive());
         QTest::keyClick(tuner.window.get(), Qt::Key_Z, Qt::ControlModifier);
