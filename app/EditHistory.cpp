@@ -8,8 +8,10 @@
 #include "MessageKinds.h"
 #include "QMsgBox.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace vqd {
@@ -59,6 +61,19 @@ void EditHistory::retranslate()
 
 bool EditHistory::eventFilter(QObject* watched, QEvent* event)
 {
+    // A number box keeps its text's own undo for Ctrl+Z; after a value was
+    // typed and taken, the user means the tuning's. The override is turned
+    // down here, so the window's shortcut runs.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool ctrlY = key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier;
+        if ((key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) || ctrlY) &&
+            widget && (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget->parent()))) {
+            record();
+            return true;
+        }
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -13,7 +13,9 @@
 #include "TunerFixture.h"
 #include "WireActions.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -73,6 +75,29 @@ private slots:
         QVERIFY(tuner.waitIdle());
         QCOMPARE(outputsOf(tuner.image), after);
         QCOMPARE(eq->strip(4)->gainBox()->text(), QStringLiteral("2.0"));
+    }
+
+    // Enter takes a typed value and moves the focus to the next number box:
+    // Ctrl+Z there undoes the tuning's edit, not the box's text.
+    void undoFromTheNumberBox()
+    {
+        TunerFixture tuner;
+        QVERIFY(tuner.showActive());
+        auto* eq = showPage<EQForm>(tuner, PageId::Eq);
+        NumSpin* box = eq->strip(6)->gainBox();
+        box->setFocus();
+        QLineEdit* edit = box->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("4"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(tuner.image.output(0).bandGain(6), 640);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QAbstractSpinBox*>(focus));
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(tuner.image.output(0).bandGain(6), 600);
+        QCOMPARE(box->text(), QStringLiteral("0.0"));
+        QTest::keyClick(focus, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(tuner.image.output(0).bandGain(6), 640);
     }
 
     // A drag of a band handle through a hundred points is one step.
