@@ -23,11 +23,12 @@ namespace {
 constexpr int SwitchHoldOffMs = 3000;
 } // namespace
 
-AbSwitch::AbSwitch(ParameterImage& image, LinkController& link, PendingOperations& pending, DataLock& dataLock,
-                   EditHistory& history, MainWindowRef& window, QWidget* parent)
-    : QWidget(parent), m_image(image), m_link(link), m_pending(pending), m_dataLock(dataLock), m_history(history),
-      m_window(window), m_comparison(image), m_a(new QPushButton(QStringLiteral("A"), this)),
-      m_b(new QPushButton(QStringLiteral("B"), this)), m_copy(new QPushButton(this)), m_switch(new QAction(this))
+AbSwitch::AbSwitch(ParameterImage& image, LinkController& link, PendingOperations& pending,
+                   DataLock& dataLock, EditHistory& history, MainWindowRef& window, QWidget* parent)
+    : QWidget(parent), m_image(image), m_link(link), m_pending(pending), m_dataLock(dataLock),
+      m_history(history), m_window(window), m_comparison(image),
+      m_a(new QPushButton(QStringLiteral("A"), this)), m_b(new QPushButton(QStringLiteral("B"), this)),
+      m_copy(new QPushButton(this)), m_switch(new QAction(this))
 {
     setObjectName(QStringLiteral("ABSwitch"));
     auto* row = new QHBoxLayout(this);
@@ -83,7 +84,8 @@ QString AbSwitch::activeSuffix() const
 {
     if (!m_comparison.comparing())
         return QString();
-    return m_comparison.active() == AbComparison::Side::A ? QStringLiteral(" \u00b7 A") : QStringLiteral(" \u00b7 B");
+    return m_comparison.active() == AbComparison::Side::A ? QStringLiteral(" \u00b7 A")
+                                                          : QStringLiteral(" \u00b7 B");
 }
 
 void AbSwitch::show()

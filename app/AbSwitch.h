@@ -29,7 +29,10 @@ public:
              EditHistory& history, MainWindowRef& window, QWidget* parent = nullptr);
 
     const AbComparison& comparison() const { return m_comparison; }
-    QPushButton* sideButton(AbComparison::Side side) const { return side == AbComparison::Side::A ? m_a : m_b; }
+    QPushButton* sideButton(AbComparison::Side side) const
+    {
+        return side == AbComparison::Side::A ? m_a : m_b;
+    }
     QPushButton* copyButton() const { return m_copy; }
     QAction* switchAction() const { return m_switch; }
     // " · A" or " · B" while a comparison runs, for the program name.

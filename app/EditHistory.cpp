@@ -22,15 +22,16 @@ namespace {
 constexpr int MirroringHoldOffMs = 800;
 } // namespace
 
-EditHistory::EditHistory(ParameterImage& image, LinkController& link, DataLock& dataLock, MainWindowRef& window,
-                         QWidget* windowWidget)
+EditHistory::EditHistory(ParameterImage& image, LinkController& link, DataLock& dataLock,
+                         MainWindowRef& window, QWidget* windowWidget)
     : QObject(windowWidget), m_history(image), m_dataLock(dataLock), m_window(window),
       m_windowWidget(windowWidget), m_undo(new QAction(this)), m_redo(new QAction(this))
 {
     m_undo->setObjectName(QStringLiteral("Act_Undo"));
     m_undo->setShortcut(QKeySequence::Undo);
     m_redo->setObjectName(QStringLiteral("Act_Redo"));
-    m_redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    m_redo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     for (QAction* action : {m_undo, m_redo})
         action->setShortcutContext(Qt::WindowShortcut);
     connect(m_undo, &QAction::triggered, this, &EditHistory::undo);
@@ -68,8 +69,8 @@ bool EditHistory::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
         const bool ctrlY = key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier;
-        if ((key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) || ctrlY) &&
-            widget && (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget->parent()))) {
+        if ((key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) || ctrlY) && widget &&
+            (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget->parent()))) {
             record();
             return true;
         }

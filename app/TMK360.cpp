@@ -2,13 +2,13 @@
 
 #include "EditHistory.h"
 
+#include "AbSwitch.h"
 #include "AppVersion.h"
 #include "DataCommunication.h"
 #include "DataLock.h"
-#include "AbSwitch.h"
 #include "DelayForm.h"
-#include "EditHistory.h"
 #include "EQForm.h"
+#include "EditHistory.h"
 #include "EncryPwd_Dlg.h"
 #include "FirmwareUpgrade.h"
 #include "HomeForm.h"

@@ -1,7 +1,7 @@
 #include "TuningHistory.h"
 
-#include "ImageLock.h"
 #include "ImageLayout.h"
+#include "ImageLock.h"
 #include "ParameterImage.h"
 
 #include <algorithm>
@@ -132,10 +132,11 @@ void TuningHistory::apply(const Step& step, bool forward)
         const ImageLock lock(m_image);
         for (const Change& change : step) {
             const QByteArray& bytes = forward ? change.after : change.before;
-            quint8* target = change.offset < OutputsAt
-                                 ? m_image.systemBytes(lock) + change.offset
-                                 : m_image.outputBytes(lock, (change.offset - OutputsAt) / layout::OutputBlockSize) +
-                                       (change.offset - OutputsAt) % layout::OutputBlockSize;
+            quint8* target =
+                change.offset < OutputsAt
+                    ? m_image.systemBytes(lock) + change.offset
+                    : m_image.outputBytes(lock, (change.offset - OutputsAt) / layout::OutputBlockSize) +
+                          (change.offset - OutputsAt) % layout::OutputBlockSize;
             std::memcpy(target, bytes.constData(), size_t(bytes.size()));
         }
     }

@@ -241,7 +241,8 @@ void EqFitDlg::startFit()
     const FitRequest request = m_request;
     QMetaObject::invokeMethod(m_worker, [this, request] {
         const FitResult result = fitEq(request);
-        QMetaObject::invokeMethod(this, [this, result] { fitDone(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { fitDone(result); }, Qt::QueuedConnection);
     });
 }
 

@@ -102,8 +102,9 @@ void FilterExportDlg::copy()
 
 void FilterExportDlg::save()
 {
-    const QString path = m_dialogs.saveFileName(tr("导出滤波器"), QStringLiteral("CH-%1.txt").arg(m_channel + 1),
-                                                tr("文本文件 (*.txt);;所有文件 (*)"));
+    const QString path =
+        m_dialogs.saveFileName(tr("导出滤波器"), QStringLiteral("CH-%1.txt").arg(m_channel + 1),
+                               tr("文本文件 (*.txt);;所有文件 (*)"));
     if (path.isEmpty())
         return;
     // Written beside the target and renamed into place: a failed save leaves

@@ -160,8 +160,8 @@ void RoomEqButton::importFilters()
 
 void RoomEqButton::exportFilters()
 {
-    FilterExportDlg dialog(m_context.image, m_context.selection.currentChannel(), m_context.window.fileDialogs(),
-                           window());
+    FilterExportDlg dialog(m_context.image, m_context.selection.currentChannel(),
+                           m_context.window.fileDialogs(), window());
     dialog.exec();
 }
 

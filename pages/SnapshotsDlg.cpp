@@ -10,7 +10,8 @@
 
 namespace vqd {
 
-SnapshotsDlg::SnapshotsDlg(SnapshotStore& store, ParameterImage& image, const QString& defaultName, QWidget* parent)
+SnapshotsDlg::SnapshotsDlg(SnapshotStore& store, ParameterImage& image, const QString& defaultName,
+                           QWidget* parent)
     : FramelessDialog(parent), m_store(store), m_image(image)
 {
     setObjectName(QStringLiteral("SnapshotsDlg"));
@@ -96,7 +97,8 @@ void SnapshotsDlg::selectionChanged()
     m_restore->setEnabled(any);
     m_delete->setEnabled(any);
     if (m_snapshots.isEmpty())
-        m_status->setText(tr("还没有快照。加载预设文件、出厂预设、拟合、清除数据或升级固件之前，会自动保存一个。"));
+        m_status->setText(
+            tr("还没有快照。加载预设文件、出厂预设、拟合、清除数据或升级固件之前，会自动保存一个。"));
 }
 
 void SnapshotsDlg::saveCurrent()
@@ -131,8 +133,9 @@ void SnapshotsDlg::deleteSelected()
     if (row < 0 || row >= m_snapshots.size())
         return;
     const Snapshot& s = m_snapshots[row];
-    if (QMsgBox::ask(msgbox::Warning, msgbox::CancelOk, tr("删除快照“%1”（%2）？删除后不能恢复。")
-                                                             .arg(s.name, s.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+    if (QMsgBox::ask(msgbox::Warning, msgbox::CancelOk,
+                     tr("删除快照“%1”（%2）？删除后不能恢复。")
+                         .arg(s.name, s.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
                      0, this) != QMsgBox::Next)
         return;
     if (!m_store.remove(s)) {

@@ -21,7 +21,8 @@ class SnapshotsDlg : public FramelessDialog
 {
     Q_OBJECT
 public:
-    SnapshotsDlg(SnapshotStore& store, ParameterImage& image, const QString& defaultName, QWidget* parent = nullptr);
+    SnapshotsDlg(SnapshotStore& store, ParameterImage& image, const QString& defaultName,
+                 QWidget* parent = nullptr);
 
     std::optional<Snapshot> chosen() const { return m_chosen; }
     const QVector<Snapshot>& shown() const { return m_snapshots; }

@@ -51,7 +51,8 @@ bool SnapshotStore::save(ParameterImage& image, const QString& name, const QStri
     snapshot.name = name;
     snapshot.note = note;
     snapshot.automatic = automatic;
-    const QString stem = QDir(m_folder).filePath(snapshot.taken.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+    const QString stem =
+        QDir(m_folder).filePath(snapshot.taken.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
     snapshot.file = stem + QLatin1String(Suffix);
     for (int n = 2; QFileInfo::exists(snapshot.file); ++n)
         snapshot.file = stem + QStringLiteral("-%1").arg(n) + QLatin1String(Suffix);

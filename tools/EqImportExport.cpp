@@ -30,7 +30,6 @@ const char* const ExportUsage =
 const char* const ImportUsage = "usage: vqd-tool eq import --channel N [--preset FILE] [--apo-channel NAME] "
                                 "[--device PATH] FILTERS   (N = 0..11)\n";
 
-
 struct Arguments
 {
     int channel = -1;

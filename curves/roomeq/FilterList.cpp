@@ -336,7 +336,8 @@ QStringList apoChannelNames(const QString& text)
     for (const QString& line : linesOf(text)) {
         const QString trimmed = line.trimmed();
         const int colon = trimmed.indexOf(QLatin1Char(':'));
-        if (colon < 0 || trimmed.left(colon).trimmed().compare(QLatin1String("Channel"), Qt::CaseInsensitive) != 0)
+        if (colon < 0 ||
+            trimmed.left(colon).trimmed().compare(QLatin1String("Channel"), Qt::CaseInsensitive) != 0)
             continue;
         for (const QString& name : tokens(trimmed.mid(colon + 1)))
             if (name.compare(QLatin1String("all"), Qt::CaseInsensitive) != 0 &&

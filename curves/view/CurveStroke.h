@@ -2,10 +2,10 @@
 
 #include <QLineF>
 #include <QPainterPath>
-#include <QtGlobal>
 #include <QPolygonF>
 #include <QRectF>
 #include <QVector>
+#include <QtGlobal>
 
 class QPainter;
 

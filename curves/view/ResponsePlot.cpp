@@ -72,7 +72,8 @@ void ResponsePlot::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(font());
     const double textHeight = metrics.height();
     const double levelWidth = metrics.horizontalAdvance(QStringLiteral("-24"));
-    const QRectF plot(levelWidth + 8 * s, 6 * s, width() - levelWidth - 16 * s, height() - textHeight - 12 * s);
+    const QRectF plot(levelWidth + 8 * s, 6 * s, width() - levelWidth - 16 * s,
+                      height() - textHeight - 12 * s);
     if (plot.width() < 10 || plot.height() < 10)
         return;
     const double decades = std::log10(HighHz / LowHz);
@@ -123,7 +124,7 @@ void ResponsePlot::paintEvent(QPaintEvent*)
         QPainterPath path;
         appendBrokenLine(path, std::min(curve.hz.size(), curve.db.size()), [&](int i) {
             return std::isfinite(curve.db[i]) && curve.hz[i] > 0 ? QPointF(x(curve.hz[i]), y(curve.db[i]))
-                                                                  : BrokenLineGap;
+                                                                 : BrokenLineGap;
         });
         painter.drawPath(path);
     }

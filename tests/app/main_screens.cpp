@@ -201,8 +201,8 @@ int main(int argc, char* argv[])
         const QStringList differences{QStringLiteral("CH-1 EQ 5 gain: +0.0dB -> +2.0dB"),
                                       QStringLiteral("CH-3 delay: 0.000ms -> 1.250ms"),
                                       QStringLiteral("CH-12 high-pass frequency: 20Hz -> 80Hz")};
-        shoot(new KeptTuningDlg(KeptTuningDlg::Situation::OfflineChanges, 0, false, differences, &window), out,
-              "dlg-kepttuning");
+        shoot(new KeptTuningDlg(KeptTuningDlg::Situation::OfflineChanges, 0, false, differences, &window),
+              out, "dlg-kepttuning");
         shoot(new KeptTuningDlg(KeptTuningDlg::Situation::CutOffMuted, 0, true, differences, &window), out,
               "dlg-kepttuning-cutoff");
         window.fileButton()->popupmenu();
@@ -217,11 +217,12 @@ int main(int argc, char* argv[])
 
         // The snapshot list with the user's own snapshots and automatic ones.
         window.snapshots().setClock(snapshotClock);
-        window.snapshots().save(image, QStringLiteral("Daily drive"), QStringLiteral("before the door panels"), false);
+        window.snapshots().save(image, QStringLiteral("Daily drive"),
+                                QStringLiteral("before the door panels"), false);
         window.snapshots().save(image, QStringLiteral("Daily drive"),
                                 QCoreApplication::translate("vqd::TMK360", "自动：加载预设文件之前"), true);
-        window.snapshots().save(image, QStringLiteral("SQ final"), QStringLiteral("judged at the driver's seat"),
-                                false);
+        window.snapshots().save(image, QStringLiteral("SQ final"),
+                                QStringLiteral("judged at the driver's seat"), false);
         shoot(new SnapshotsDlg(window.snapshots(), image, QStringLiteral("Daily drive"), &window), out,
               "dlg-snapshots");
     }

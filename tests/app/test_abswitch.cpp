@@ -19,7 +19,8 @@ namespace {
 QByteArray outputOf(const ParameterImage& image, int channel)
 {
     const ImageLock lock(image);
-    return QByteArray(reinterpret_cast<const char*>(image.outputBytes(lock, channel)), layout::OutputBlockSize);
+    return QByteArray(reinterpret_cast<const char*>(image.outputBytes(lock, channel)),
+                      layout::OutputBlockSize);
 }
 
 // The download of the program now in the working copy: master off, the twelve

@@ -3,11 +3,12 @@
 // group's edit as one, the reads of connecting as a boundary, and a locked
 // tuning left alone.
 #include "CCFStatic.h"
+#include "DataLock.h"
 #include "EQFilter.h"
 #include "EQForm.h"
-#include "DataLock.h"
 #include "EditHistory.h"
 #include "EncryPwd_Dlg.h"
+#include "ImageBytes.h"
 #include "OutEQControls.h"
 #include "QMsgBox.h"
 #include "TunerFixture.h"
@@ -22,15 +23,6 @@
 using namespace tunertest;
 
 namespace {
-
-QByteArray outputsOf(const ParameterImage& image)
-{
-    const ImageLock lock(image);
-    QByteArray bytes;
-    for (int c = 0; c < layout::OutputCount; ++c)
-        bytes.append(reinterpret_cast<const char*>(image.outputBytes(lock, c)), layout::OutputBlockSize);
-    return bytes;
-}
 
 // Window shortcuts reach the active window; a dialog that closed may have left none.
 void pressKeys(TunerFixture& tuner, int key, Qt::KeyboardModifiers modifiers)
@@ -57,23 +49,23 @@ private slots:
         QVERIFY(tuner.connect());
         QVERIFY(tuner.waitIdle());
         auto* eq = showPage<EQForm>(tuner, PageId::Eq);
-        const QByteArray before = outputsOf(tuner.image);
+        const QByteArray before = outputBlocksOf(tuner.image);
         typeInto(eq->strip(4)->gainBox(), QStringLiteral("2.0"));
         QVERIFY(tuner.waitIdle());
-        const QByteArray after = outputsOf(tuner.image);
+        const QByteArray after = outputBlocksOf(tuner.image);
         QCOMPARE(tuner.image.output(0).bandGain(4), 620);
 
         pressKeys(tuner, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(tuner.waitIdle());
-        QCOMPARE(outputsOf(tuner.image), before);
+        QCOMPARE(outputBlocksOf(tuner.image), before);
         QCOMPARE(eq->strip(4)->gainBox()->text(), QStringLiteral("0.0"));
         pressKeys(tuner, Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(tuner.waitIdle());
-        QCOMPARE(outputsOf(tuner.image), after);
+        QCOMPARE(outputBlocksOf(tuner.image), after);
         pressKeys(tuner, Qt::Key_Z, Qt::ControlModifier);
         pressKeys(tuner, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(tuner.waitIdle());
-        QCOMPARE(outputsOf(tuner.image), after);
+        QCOMPARE(outputBlocksOf(tuner.image), after);
         QCOMPARE(eq->strip(4)->gainBox()->text(), QStringLiteral("2.0"));
     }
 
@@ -107,9 +99,10 @@ private slots:
         QVERIFY(tuner.showActive());
         auto* eq = showPage<EQForm>(tuner, PageId::Eq);
         CCFStatic* curve = eq->curve();
-        const QByteArray before = outputsOf(tuner.image);
+        const QByteArray before = outputBlocksOf(tuner.image);
         QWindow* window = tuner.window->windowHandle();
-        const QPoint from = curve->mapTo(tuner.window.get(), curve->filter().handleRect(14).center().toPoint());
+        const QPoint from =
+            curve->mapTo(tuner.window.get(), curve->filter().handleRect(14).center().toPoint());
         QTest::mouseMove(window, from);
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
         for (int i = 1; i <= 100; ++i)
@@ -121,7 +114,7 @@ private slots:
         history.record();
         QCOMPARE(history.undoCount(), 1);
         pressKeys(tuner, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(outputsOf(tuner.image), before);
+        QCOMPARE(outputBlocksOf(tuner.image), before);
         QVERIFY(!tuner.window->editHistory()->undoAction()->isEnabled());
     }
 
@@ -161,12 +154,12 @@ private slots:
         QVERIFY(waitUntil([&] { return read.count() > 0; }, 5000));
         QVERIFY(tuner.waitIdle());
 
-        const QByteArray processor = outputsOf(tuner.image);
+        const QByteArray processor = outputBlocksOf(tuner.image);
         const int shown = QMsgBox::shownCount();
         QMsgBox::setNextAnswer(QMsgBox::Next);
         pressKeys(tuner, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(QMsgBox::shownCount(), shown + 1);
-        QCOMPARE(outputsOf(tuner.image), processor);
+        QCOMPARE(outputBlocksOf(tuner.image), processor);
         QVERIFY(!tuner.window->editHistory()->history().canUndo());
     }
 
@@ -183,14 +176,15 @@ private slots:
                 QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QB_next")), Qt::LeftButton);
             }
         });
-        QTest::mouseClick(tuner.window->findChild<QPushButton*>(QStringLiteral("QBtn_Encry")), Qt::LeftButton);
+        QTest::mouseClick(tuner.window->findChild<QPushButton*>(QStringLiteral("QBtn_Encry")),
+                          Qt::LeftButton);
         QVERIFY(tuner.window->dataLock().isLocked());
-        const QByteArray locked = outputsOf(tuner.image);
+        const QByteArray locked = outputBlocksOf(tuner.image);
         QMsgBox::setNextAnswer(QMsgBox::Next);
         const int shown = QMsgBox::shownCount();
         pressKeys(tuner, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(QMsgBox::shownCount(), shown + 1);
-        QCOMPARE(outputsOf(tuner.image), locked);
+        QCOMPARE(outputBlocksOf(tuner.image), locked);
     }
 };
 

@@ -3,16 +3,17 @@
 // deleted only after a confirmation.
 #include "DataLock.h"
 #include "EQForm.h"
+#include "EditHistory.h"
 #include "EncryPwd_Dlg.h"
 #include "EqFitDlg.h"
+#include "ImageBytes.h"
 #include "MeasurementStore.h"
-#include "RoomEqButton.h"
-#include "EditHistory.h"
 #include "OutEQControls.h"
 #include "PresetDocument.h"
 #include "PresetFileBtn.h"
 #include "PresetPanelActions.h"
 #include "QtPresetFileDialogs.h"
+#include "RoomEqButton.h"
 #include "SnapshotStore.h"
 #include "SnapshotsDlg.h"
 #include "TunerFixture.h"
@@ -28,15 +29,6 @@
 using namespace tunertest;
 
 namespace {
-
-QByteArray outputsOf(const ParameterImage& image)
-{
-    const ImageLock lock(image);
-    QByteArray bytes;
-    for (int c = 0; c < layout::OutputCount; ++c)
-        bytes.append(reinterpret_cast<const char*>(image.outputBytes(lock, c)), layout::OutputBlockSize);
-    return bytes;
-}
 
 void loadPresetFile(TunerFixture& tuner, const QString& path)
 {
@@ -160,7 +152,7 @@ private slots:
         QVERIFY(tuner.waitIdle());
         if (what == 3)
             lockData(tuner); // what a data clear replaces is a locked tuning
-        const QByteArray mine = outputsOf(tuner.image);
+        const QByteArray mine = outputBlocksOf(tuner.image);
 
         switch (what) {
         case 0:
@@ -178,7 +170,7 @@ private slots:
             break;
         }
         QVERIFY(tuner.waitIdle());
-        const QByteArray replaced = outputsOf(tuner.image);
+        const QByteArray replaced = outputBlocksOf(tuner.image);
         QVERIFY(replaced != mine);
         const QVector<Snapshot> kept = tuner.window->snapshots().list();
         QCOMPARE(kept.size(), 1);
@@ -191,7 +183,7 @@ private slots:
             QTest::mouseClick(dialog->restoreButton(), Qt::LeftButton);
         });
         QVERIFY(tuner.waitIdle());
-        QCOMPARE(outputsOf(tuner.image), mine);
+        QCOMPARE(outputBlocksOf(tuner.image), mine);
         QCOMPARE(tuner.window->snapshots().list().size(), 1); // a restore takes none of its own
         if (what == 3) {
             // The locked tuning is back, lock and all: only its password opens it.
@@ -202,7 +194,7 @@ private slots:
         QVERIFY(tuner.showActive());
         QTest::keyClick(tuner.window.get(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(tuner.waitIdle());
-        QCOMPARE(outputsOf(tuner.image), replaced);
+        QCOMPARE(outputBlocksOf(tuner.image), replaced);
     }
 
     // Saved under the user's name and note, listed newest first; deleting asks first.

@@ -53,8 +53,8 @@ QByteArray treblePeak()
 
 void importFilters(TunerFixture& tuner)
 {
-    QtPresetFileDialogs::setNextFileName(
-        writeFile(QStringLiteral("seat.txt"), "Preamp: -2 dB\nFilter 1: ON PK Fc 1000 Hz Gain -4 dB Q 1.41\n"));
+    QtPresetFileDialogs::setNextFileName(writeFile(
+        QStringLiteral("seat.txt"), "Preamp: -2 dB\nFilter 1: ON PK Fc 1000 Hz Gain -4 dB Q 1.41\n"));
     bool applied = false;
     whenModal(tuner.window.get(), [&applied](QWidget* modal) {
         if (auto* dialog = qobject_cast<FilterImportDlg*>(modal)) {
@@ -142,7 +142,8 @@ void addRoomEqRows()
     QTest::addRow("EQ filter list imported from the room-EQ menu")
         << Action(importFilters)
         << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 0, wireBytes({0xe8, 0x03, 0x30, 0x02, 95, 0, 0, 0})),
-                          customName(), wireFrame(0xA1, 0, 4, 0, 31, wireBytes({1, 0, 0x44, 0x02, 0, 0, 0, 0}))};
+                          customName(),
+                          wireFrame(0xA1, 0, 4, 0, 31, wireBytes({1, 0, 0x44, 0x02, 0, 0, 0, 0}))};
     QTest::addRow("EQ filters exported from the room-EQ menu") << Action(exportFilters) << QByteArrayList{};
     QTest::addRow("EQ fitted to a flat target with one band")
         << Action(fitOneBand) << QByteArrayList{fittedBandFrame(), customName()};

@@ -48,8 +48,9 @@ QByteArrayList factoryDownload()
     const QByteArray system(reinterpret_cast<const char*>(factory.systemBytes(lock)), layout::SystemSize);
     QByteArrayList frames{masterFrame(system, false)};
     for (int channel = 0; channel < 12; ++channel)
-        frames << wireFrame(0xA1, 0, 4, channel, 0,
-                            QByteArray(reinterpret_cast<const char*>(factory.outputBytes(lock, channel)), 296));
+        frames << wireFrame(
+            0xA1, 0, 4, channel, 0,
+            QByteArray(reinterpret_cast<const char*>(factory.outputBytes(lock, channel)), 296));
     frames << masterFrame(system, true);
     return frames;
 }
@@ -79,8 +80,8 @@ void restoreSnapshot(TunerFixture& tuner)
 void addUndoRows()
 {
     // B starts as a copy of A: the processor gets the same tuning, whole.
-    QTest::addRow("A/B switched with F5") << Action([](TunerFixture& t) { keys(t, Qt::Key_F5, Qt::NoModifier); })
-                                          << factoryDownload();
+    QTest::addRow("A/B switched with F5")
+        << Action([](TunerFixture& t) { keys(t, Qt::Key_F5, Qt::NoModifier); }) << factoryDownload();
     // The edit, then the snapshot's program as one download and the name it
     // was taken with (the factory program's, empty).
     QTest::addRow("snapshot restored from the file menu's list")

@@ -41,8 +41,8 @@ private slots:
             i.output(0).setBandGain(4, 620);
             i.output(1).setBandGain(4, 620);
         });
-        QTest::newRow("a role with its defaults and pairing")
-            << Edit([](ParameterImage& i) { OutputConfiguration(i).chooseRole(4, i.system().role(4) == 1 ? 7 : 1); });
+        QTest::newRow("a role with its defaults and pairing") << Edit(
+            [](ParameterImage& i) { OutputConfiguration(i).chooseRole(4, i.system().role(4) == 1 ? 7 : 1); });
         QTest::newRow("master gain and main source") << Edit([](ParameterImage& i) {
             const ImageLock lock(i);
             i.systemBytes(lock)[sys::MasterGain] = 12;

@@ -7,6 +7,7 @@
 #include "EqFitDlg.h"
 #include "FilterExportDlg.h"
 #include "FilterImportDlg.h"
+#include "ImageBytes.h"
 #include "ImageLock.h"
 #include "MeasurementStore.h"
 #include "PageFixture.h"
@@ -36,15 +37,6 @@
 using namespace vqd;
 
 namespace {
-
-QByteArray outputs(const ParameterImage& image)
-{
-    const ImageLock lock(image);
-    QByteArray bytes;
-    for (int c = 0; c < layout::OutputCount; ++c)
-        bytes.append(reinterpret_cast<const char*>(image.outputBytes(lock, c)), layout::OutputBlockSize);
-    return bytes;
-}
 
 QString writeFile(QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
@@ -101,7 +93,8 @@ private slots:
                           "Filter  3: ON  HP       Fc      80 Hz\n")
             << QString() << true << QStringLiteral("dB") << 1;
         QTest::newRow("a shelf is refused by its line")
-            << QByteArray("Filter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\nFilter 2: ON LSC Fc 80 Hz Gain 4 dB Q 0.7\n")
+            << QByteArray(
+                   "Filter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\nFilter 2: ON LSC Fc 80 Hz Gain 4 dB Q 0.7\n")
             << QString() << false << QStringLiteral("第 2 行") << 0;
         QTest::newRow("channel lists: the right one chosen")
             << QByteArray("Channel: L\nFilter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\n"
@@ -121,7 +114,7 @@ private slots:
         QFETCH(int, bands);
 
         PageFixture f;
-        const QByteArray before = outputs(f.image);
+        const QByteArray before = outputBlocksOf(f.image);
         FilterImportDlg dialog(f.image, 0, QStringLiteral("list.txt"), QString::fromUtf8(list));
         QCOMPARE(dialog.apoChannelBox()->isVisibleTo(&dialog), !apoChannel.isEmpty());
         if (!apoChannel.isEmpty())
@@ -131,14 +124,15 @@ private slots:
         QVERIFY2(dialog.statusLabel()->text().contains(status), qPrintable(dialog.statusLabel()->text()));
         QCOMPARE(dialog.mapping().mapped.size(), bands);
         if (applicable) {
-            const roomeq::QuantisationReport report = roomeq::quantisationReport(dialog.list(), dialog.mapping());
+            const roomeq::QuantisationReport report =
+                roomeq::quantisationReport(dialog.list(), dialog.mapping());
             QCOMPARE(dialog.largestDifferenceDb(), report.maxDifferenceDb);
             QVERIFY(dialog.statusLabel()->text().contains(QString::number(report.maxDifferenceDb, 'f', 2)));
             QCOMPARE(dialog.plot()->curves().size(), 2);
         } else {
             QVERIFY(dialog.plot()->curves().isEmpty());
         }
-        QCOMPARE(outputs(f.image), before);
+        QCOMPARE(outputBlocksOf(f.image), before);
     }
 
     // Through the menu: cancelled changes nothing; applied, the bands are set
@@ -149,12 +143,12 @@ private slots:
                                        "Preamp: -2 dB\nFilter 1: ON PK Fc 1000 Hz Gain -4 dB Q 1.41\n");
         PageFixture f;
         EQForm page(f.context);
-        const QByteArray before = outputs(f.image);
+        const QByteArray before = outputBlocksOf(f.image);
         f.window.dialogs.nextOpen = path;
 
         whenModal(&page, [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
         page.roomEqButton()->importFilters();
-        QCOMPARE(outputs(f.image), before);
+        QCOMPARE(outputBlocksOf(f.image), before);
         QCOMPARE(f.window.refreshes, 0);
 
         roomeq::Mapping shown;
@@ -179,13 +173,13 @@ private slots:
         PageFixture f;
         EQForm page(f.context);
         f.dataLock.lock("123456");
-        const QByteArray before = outputs(f.image);
+        const QByteArray before = outputBlocksOf(f.image);
         f.window.dialogs.nextOpen = writeFile(m_files, QStringLiteral("l.txt"), "Filter: ON PK Fc 1 kHz\n");
         const int shown = QMsgBox::shownCount();
         QMsgBox::setNextAnswer(QMsgBox::Next);
         page.roomEqButton()->importFilters();
         QCOMPARE(QMsgBox::shownCount(), shown + 1);
-        QCOMPARE(outputs(f.image), before);
+        QCOMPARE(outputBlocksOf(f.image), before);
     }
 
     void exportFormats_data()
@@ -194,8 +188,8 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("firstLine");
         QTest::newRow("APO") << 0 << int(roomeq::ExportFormat::Apo) << QStringLiteral("Preamp:");
-        QTest::newRow("filter settings") << 1 << int(roomeq::ExportFormat::FilterSettings)
-                                         << QStringLiteral("Filter Settings file");
+        QTest::newRow("filter settings")
+            << 1 << int(roomeq::ExportFormat::FilterSettings) << QStringLiteral("Filter Settings file");
         QTest::newRow("biquads") << 2 << int(roomeq::ExportFormat::Biquads) << QStringLiteral("biquad1,");
     }
 
@@ -209,7 +203,8 @@ private slots:
         f.image.output(3).setBandGain(7, 640);
         FilterExportDlg dialog(f.image, 3, f.window.dialogs);
         dialog.formatBox()->setCurrentIndex(index);
-        const QString expected = roomeq::exportText(f.image, 3, roomeq::ExportFormat(format), QStringLiteral("CH-4"));
+        const QString expected =
+            roomeq::exportText(f.image, 3, roomeq::ExportFormat(format), QStringLiteral("CH-4"));
         QCOMPARE(dialog.findChild<QPlainTextEdit*>(QStringLiteral("QText_Export"))->toPlainText(), expected);
         QVERIFY2(expected.startsWith(firstLine), qPrintable(expected));
 
@@ -228,8 +223,9 @@ private slots:
         f.window.dialogs.nextSave = m_files.filePath(QStringLiteral("no-such-folder/out.txt"));
         QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
         QVERIFY(!QFile::exists(f.window.dialogs.nextSave));
-        QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("QLabel_ExportStatus"))->text().contains(
-            QStringLiteral("out.txt")));
+        QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("QLabel_ExportStatus"))
+                    ->text()
+                    .contains(QStringLiteral("out.txt")));
     }
 
     // The fit runs away from the GUI thread; the preview follows the latest
@@ -301,7 +297,8 @@ private slots:
     // down in 0.1 dB steps; the offset is kept with the measurement.
     void measurementDraggedUpAndDown()
     {
-        const QString path = writeFile(m_files, QStringLiteral("flat.csv"), "frequency,dB\n20,75\n20000,75\n");
+        const QString path =
+            writeFile(m_files, QStringLiteral("flat.csv"), "frequency,dB\n20,75\n20000,75\n");
         PageFixture f;
         f.selection.setCurrentChannel(4);
         {

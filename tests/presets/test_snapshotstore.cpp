@@ -1,6 +1,7 @@
 // Snapshots kept with the tool: saved as preset files that restore the
 // program byte for byte, listed newest first with their name and note,
 // removed only inside their folder, and the automatic ones kept to a number.
+#include "ImageBytes.h"
 #include "ImageLock.h"
 #include "ParameterImage.h"
 #include "PresetDocument.h"
@@ -21,15 +22,6 @@ QDateTime testClock()
     return s_now;
 }
 
-QByteArray outputsOf(const ParameterImage& image)
-{
-    const ImageLock lock(image);
-    QByteArray bytes;
-    for (int c = 0; c < layout::OutputCount; ++c)
-        bytes.append(reinterpret_cast<const char*>(image.outputBytes(lock, c)), layout::OutputBlockSize);
-    return bytes;
-}
-
 } // namespace
 
 class TestSnapshotStore : public QObject
@@ -46,9 +38,10 @@ private slots:
         ParameterImage image;
         image.initialise();
         image.output(3).setBandGain(5, 630);
-        const QByteArray first = outputsOf(image);
+        const QByteArray first = outputBlocksOf(image);
         Snapshot a;
-        QVERIFY(store.save(image, QStringLiteral("前门/../../x"), QStringLiteral("before the sub"), false, &a));
+        QVERIFY(
+            store.save(image, QStringLiteral("前门/../../x"), QStringLiteral("before the sub"), false, &a));
         QVERIFY(a.file.startsWith(store.folder()));
         image.output(3).setBandGain(5, 560);
         QVERIFY(store.save(image, QStringLiteral("second"), QString(), true));
@@ -64,7 +57,7 @@ private slots:
         ParameterImage restored;
         restored.initialise();
         QVERIFY(PresetDocument(restored).read(listed[1].file, true));
-        QCOMPARE(outputsOf(restored), first);
+        QCOMPARE(outputBlocksOf(restored), first);
 
         Snapshot outside = listed[1];
         outside.file = dir.filePath(QStringLiteral("elsewhere.jssh"));
