@@ -37,6 +37,13 @@ OptionsMenuBtn::OptionsMenuBtn(ParameterImage& image, PendingOperations& pending
     m_chinese->setObjectName(QStringLiteral("Act_Lang_CN"));
     m_english = m_languageMenu->addAction(QString(), this, &OptionsMenuBtn::On_Open_Language_EN_Dlg);
     m_english->setObjectName(QStringLiteral("Act_Lang_EN"));
+    m_japanese = m_languageMenu->addAction(QString(), this, &OptionsMenuBtn::openJapanese);
+    m_japanese->setObjectName(QStringLiteral("Act_Lang_JA"));
+    // Each language by its own name, so that a user who cannot read the one
+    // shown still finds the way back to theirs.
+    m_chinese->setText(QStringLiteral("中文"));
+    m_english->setText(QStringLiteral("English"));
+    m_japanese->setText(QStringLiteral("日本語"));
     addEntry(m_menu, "Act_About", "about_ico", &OptionsMenuBtn::ShowAboutDlg);
 
     connect(this, &QPushButton::clicked, this, &OptionsMenuBtn::popupmenu);
@@ -76,9 +83,9 @@ void OptionsMenuBtn::retranslate()
     set("Act_Reset", tr("恢复出厂设置"));
     set("Act_DelayOff", tr("关机延时"));
     set("Act_About", tr("关于"));
-    m_languageMenu->setTitle(tr("语言"));
-    m_chinese->setText(tr("中文"));
-    m_english->setText(tr("英文"));
+    // The language names stay as they are: each is written in its own language.
+    m_languageMenu->setTitle(tr("语言") +
+                             (Language::instance().isChinese() ? QString() : QStringLiteral(" / 语言")));
 }
 
 void OptionsMenuBtn::changeEvent(QEvent* event)
@@ -93,6 +100,7 @@ void OptionsMenuBtn::updateLanguageEntries()
     const int code = Language::instance().code();
     m_chinese->setEnabled(code != Language::Chinese);
     m_english->setEnabled(code != Language::English);
+    m_japanese->setEnabled(code != Language::Japanese);
 }
 
 QWidget* OptionsMenuBtn::dialogParent() const
@@ -137,6 +145,12 @@ void OptionsMenuBtn::On_Open_Language_CN_Dlg()
 void OptionsMenuBtn::On_Open_Language_EN_Dlg()
 {
     Language::instance().setLanguage(Language::English);
+    updateLanguageEntries();
+}
+
+void OptionsMenuBtn::openJapanese()
+{
+    Language::instance().setLanguage(Language::Japanese);
     updateLanguageEntries();
 }
 

@@ -24,6 +24,7 @@ public:
     QMenu* menu() const { return m_menu; }
     QAction* chineseEntry() const { return m_chinese; }
     QAction* englishEntry() const { return m_english; }
+    QAction* japaneseEntry() const { return m_japanese; }
     QAction* entry(const char* objectName) const;
 
 signals:
@@ -37,6 +38,7 @@ public slots:
     void On_Open_DefaultSource_Dlg();
     void On_Open_Language_CN_Dlg();
     void On_Open_Language_EN_Dlg();
+    void openJapanese();
     void On_Open_Advanced_Dlg();
     void On_Open_Upgrade_Dlg();
     void SLOT_Show_UpgradeProcess();
@@ -58,6 +60,7 @@ private:
     QMenu* m_languageMenu;
     QAction* m_chinese;
     QAction* m_english;
+    QAction* m_japanese;
 };
 
 } // namespace vqd

@@ -5,7 +5,7 @@ set -euo pipefail
 
 VQD_PACKAGES=(
   cmake ninja-build g++ pkg-config qttools5-dev
-  qtbase5-dev qttools5-dev-tools libqt5svg5-dev
+  qtbase5-dev qttools5-dev-tools libqt5svg5-dev qttranslations5-l10n
   libhidapi-dev libudev-dev
   umockdev libumockdev-dev gir1.2-umockdev-1.0
   libbenchmark-dev

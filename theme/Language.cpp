@@ -1,5 +1,7 @@
 #include "Language.h"
 
+#include <QLibraryInfo>
+
 #include <QCoreApplication>
 #include <QSettings>
 
@@ -108,6 +110,15 @@ bool Language::install(int code)
         m_translator.load(file);
         m_installed = QCoreApplication::installTranslator(&m_translator);
     }
+    if (m_qtInstalled) {
+        QCoreApplication::removeTranslator(&m_qtTranslator);
+        m_qtInstalled = false;
+    }
+    // Qt's texts are English already; a missing translation leaves them so.
+    const char* qtName = code == Chinese ? "qtbase_zh_CN" : code == Japanese ? "qtbase_ja" : nullptr;
+    if (qtName &&
+        m_qtTranslator.load(QLatin1String(qtName), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        m_qtInstalled = QCoreApplication::installTranslator(&m_qtTranslator);
     m_code = code;
     return true;
 }

@@ -48,6 +48,10 @@ private:
 
     QTranslator m_translator;
     bool m_installed = false;
+    // Qt's own texts (the file dialog's columns, the standard buttons) in the
+    // same language, from the system's Qt translations.
+    QTranslator m_qtTranslator;
+    bool m_qtInstalled = false;
     int m_code = Chinese;
 };
 

@@ -1286,14 +1286,6 @@ Clear the data?</translation>
         <translation>Language</translation>
     </message>
     <message>
-        <source>中文</source>
-        <translation>Chinese</translation>
-    </message>
-    <message>
-        <source>英文</source>
-        <translation>English</translation>
-    </message>
-    <message>
         <source>确定恢复出厂设置？</source>
         <translation>Are you sure you wan&apos;t to restore the Factory settings?</translation>
     </message>
@@ -1563,11 +1555,11 @@ Clear the data?</translation>
     </message>
     <message>
         <source>已保存快照“%1”。</source>
-        <translation>Snapshot "%1" saved.</translation>
+        <translation>Snapshot &quot;%1&quot; saved.</translation>
     </message>
     <message>
         <source>删除快照“%1”（%2）？删除后不能恢复。</source>
-        <translation>Delete snapshot "%1" (%2)? It cannot be brought back.</translation>
+        <translation>Delete snapshot &quot;%1&quot; (%2)? It cannot be brought back.</translation>
     </message>
     <message>
         <source>快照未删除：%1</source>

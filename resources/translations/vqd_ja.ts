@@ -1286,14 +1286,6 @@
         <translation>言語</translation>
     </message>
     <message>
-        <source>中文</source>
-        <translation>中国語</translation>
-    </message>
-    <message>
-        <source>英文</source>
-        <translation>英語</translation>
-    </message>
-    <message>
         <source>确定恢复出厂设置？</source>
         <translation>工場出荷時の設定に戻しますか？</translation>
     </message>

@@ -58,11 +58,18 @@ void TestOptionsMenu::languageEntries()
     QCOMPARE(Language::storedCode(), int(Language::Chinese));
     QCOMPARE(button.text(), QStringLiteral("选项"));
 
-    // Japanese is reached only from the system locale; both entries lead away from it.
-    Language::instance().setLanguage(Language::Japanese);
+    // Every language is offered, each by its own name whatever the interface shows.
+    button.japaneseEntry()->trigger();
+    QCOMPARE(Language::storedCode(), int(Language::Japanese));
+    QCOMPARE(button.text(), QStringLiteral("オプション"));
     QVERIFY(button.chineseEntry()->isEnabled());
     QVERIFY(button.englishEntry()->isEnabled());
-    Language::instance().setLanguage(Language::Chinese);
+    QVERIFY(!button.japaneseEntry()->isEnabled());
+    QCOMPARE(button.chineseEntry()->text(), QStringLiteral("中文"));
+    QCOMPARE(button.englishEntry()->text(), QStringLiteral("English"));
+    QCOMPARE(button.japaneseEntry()->text(), QStringLiteral("日本語"));
+    button.chineseEntry()->trigger();
+    QCOMPARE(Language::storedCode(), int(Language::Chinese));
 }
 
 void TestOptionsMenu::factoryReset_data()

@@ -113,6 +113,22 @@ private slots:
         QCOMPARE(changed.count(), 2);
     }
 
+    // Qt's own dialogs speak the chosen language too (the file dialog's
+    // buttons and columns), from the system's Qt translations.
+    void qtTextsFollowTheLanguage()
+    {
+        Language language;
+        language.load(QLocale("en_US"));
+        const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
+        QVERIFY(language.setLanguage(3));
+        QCOMPARE(cancel(), QStringLiteral("キャンセル"));
+        QVERIFY(language.setLanguage(2));
+        QCOMPARE(cancel(), QStringLiteral("取消"));
+        QVERIFY(language.setLanguage(1));
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
+    }
+
     void unknownCodeChangesNothing()
     {
         Language language;
