@@ -8,6 +8,7 @@
 #include "LinkState.h"
 #include "PendingOperations.h"
 #include "QMsgBox.h"
+#include "StaleHover.h"
 #include "Theme.h"
 
 #include <QEvent>
@@ -46,6 +47,7 @@ OptionsMenuBtn::OptionsMenuBtn(ParameterImage& image, PendingOperations& pending
     m_japanese->setText(QStringLiteral("日本語"));
     addEntry(m_menu, "Act_About", "about_ico", &OptionsMenuBtn::ShowAboutDlg);
 
+    connect(m_menu, &QMenu::aboutToHide, this, [this] { dropStaleHover(this); });
     connect(this, &QPushButton::clicked, this, &OptionsMenuBtn::popupmenu);
     connect(&Language::instance(), &Language::LanguageChaned, this, [this] {
         retranslate();

@@ -2,6 +2,7 @@
 
 #include "Language.h"
 #include "PresetFileActions.h"
+#include "StaleHover.h"
 #include "Theme.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ PresetFileBtn::PresetFileBtn(PresetFileActions& actions, QWidget* parent)
     addShortcut("Ctrl+S", &PresetFileBtn::OnSaveSiglePreset);
     addShortcut("Ctrl+O", &PresetFileBtn::OnOpenSiglePreset);
 
+    connect(m_menu, &QMenu::aboutToHide, this, [this] { dropStaleHover(this); });
     connect(this, &QPushButton::clicked, this, &PresetFileBtn::popupmenu);
     connect(&m_actions, &PresetFileActions::updateEffName, this, &PresetFileBtn::updateEffName);
     connect(&Language::instance(), &Language::LanguageChaned, this, &PresetFileBtn::retranslate);

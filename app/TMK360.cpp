@@ -30,6 +30,7 @@
 #include "ScaleFactor.h"
 #include "SnapshotStore.h"
 #include "SnapshotsDlg.h"
+#include "StaleHover.h"
 #include "Theme.h"
 #include "USBTempForm.h"
 
@@ -239,6 +240,10 @@ void TMK360::buildTitleArea(QLayout* into)
     m_encry->setObjectName(QStringLiteral("QBtn_Encry"));
     m_encry->setCursor(Qt::PointingHandCursor);
     m_encry->setFocusPolicy(Qt::NoFocus);
+    // As File and Option: one height, the same least width, and as wide as its text.
+    m_encry->setFixedHeight(px(20));
+    m_encry->setMinimumWidth(px(60));
+    m_encry->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_encry, &QPushButton::clicked, this, &TMK360::on_QBtn_Encry_clicked);
     row->addWidget(m_encry);
     row->addSpacing(px(10));
@@ -572,7 +577,9 @@ void TMK360::placeLockLabel()
 void TMK360::on_QBtn_Encry_clicked()
 {
     EncryPwd_Dlg dialog(m_context, this);
-    if (dialog.exec() == QDialog::Accepted)
+    const int answer = dialog.exec();
+    dropStaleHover(m_encry);
+    if (answer == QDialog::Accepted)
         refreshPages(false);
 }
 

@@ -7,6 +7,8 @@
 #include "QMsgBox.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +22,7 @@ private slots:
     void initTestCase();
     void init() { Language::instance().setLanguage(Language::Chinese); }
     void languageEntries();
+    void hoverLookEndsWithTheMenu();
     void factoryReset_data();
     void factoryReset();
 
@@ -70,6 +73,26 @@ void TestOptionsMenu::languageEntries()
     QCOMPARE(button.japaneseEntry()->text(), QStringLiteral("日本語"));
     button.chineseEntry()->trigger();
     QCOMPARE(Language::storedCode(), int(Language::Chinese));
+}
+
+// The menu took the mouse, so the button got no Leave: it drops its hover look
+// when the menu closes with the pointer elsewhere.
+void TestOptionsMenu::hoverLookEndsWithTheMenu()
+{
+    ParameterImage image;
+    image.initialise();
+    PendingOperations pending;
+    LoopbackTransport transport;
+    LinkState link(transport);
+    OptionsMenuBtn button(image, pending, link);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QCursor::setPos(button.mapToGlobal(QPoint(-50, -50)));
+    button.setAttribute(Qt::WA_UnderMouse, true);
+    button.popupmenu();
+    QVERIFY(QTest::qWaitForWindowExposed(button.menu()));
+    button.menu()->close();
+    QVERIFY(!button.testAttribute(Qt::WA_UnderMouse));
 }
 
 void TestOptionsMenu::factoryReset_data()
