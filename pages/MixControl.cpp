@@ -165,6 +165,7 @@ void MixControl::paintEvent(QPaintEvent* event)
     painter.drawPixmap(m_redu->pos(), m_idlePictures[0]);
     painter.drawPixmap(m_add->pos(), m_idlePictures[1]);
     painter.drawPixmap(m_slider->pos(), m_idlePictures[2]);
+    m_slider->paintFill(painter, m_slider->pos());
     painter.drawPixmap(m_slider->pos() + m_slider->thumbRect().topLeft(), m_idlePictures[3]);
     const QStaticText& number = numberText(m_box->value(), m_box->text(), m_box->font());
     const QRect place = m_box->geometry();

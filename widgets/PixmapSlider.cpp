@@ -1,10 +1,12 @@
 #include "PixmapSlider.h"
 
+#include "ScaleFactor.h"
 #include "Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vqd {
@@ -119,6 +121,25 @@ QRect PixmapSlider::thumbRect() const
     return QRect(centre - thumb.width() / 2, (height() - thumb.height()) / 2, thumb.width(), thumb.height());
 }
 
+void PixmapSlider::paintFill(QPainter& painter, const QPoint& at) const
+{
+    if (m_value <= m_minimum)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x2c, 0x9a, 0xfe), std::max(2.0, 3.0 * ScaleFactor::value()), Qt::SolidLine,
+                        Qt::RoundCap));
+    const int from = thumbCentre(m_minimum);
+    const int to = thumbCentre(m_value);
+    if (m_vertical)
+        painter.drawLine(QPointF(at.x() + width() / 2.0, at.y() + from),
+                         QPointF(at.x() + width() / 2.0, at.y() + to));
+    else
+        painter.drawLine(QPointF(at.x() + from, at.y() + height() / 2.0),
+                         QPointF(at.x() + to, at.y() + height() / 2.0));
+    painter.restore();
+}
+
 void PixmapSlider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -126,6 +147,7 @@ void PixmapSlider::paintEvent(QPaintEvent*)
     const QPixmap& groove = m_focusLook ? m_grooveFocus : m_groove;
     if (!groove.isNull())
         painter.drawPixmap(0, 0, groove);
+    paintFill(painter, QPoint(0, 0));
     if (!m_thumb.isNull())
         painter.drawPixmap(thumbRect().topLeft(), m_thumb);
     if (!isEnabled()) {

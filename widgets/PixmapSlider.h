@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -41,6 +42,11 @@ public:
     int valueAt(int pos) const;
 
     QSize sizeHint() const override;
+
+    // The part of the track from the minimum to the thumb, lit so that the
+    // level reads at a glance; `at` is the slider's place in the painter's
+    // coordinates (a cell that draws an idle slider itself uses it too).
+    void paintFill(QPainter& painter, const QPoint& at) const;
 
 public slots:
     void setValue(int value);
