@@ -473,7 +473,9 @@ void TestHidTransport::closeWakesABlockedRead()
         frame::Report in;
         return transport.readReport(in, 60000);
     });
-    QTRY_VERIFY(sleepsInKernel(reader));
+    // Reached at once on an idle machine; a loaded one (a parallel build)
+    // can take seconds to schedule the reader.
+    QTRY_VERIFY_WITH_TIMEOUT(sleepsInKernel(reader), 30000);
     QVERIFY(!finished(reading));
     transport.close();
     QTRY_VERIFY_WITH_TIMEOUT(finished(reading), 10000);
@@ -497,7 +499,9 @@ void TestHidTransport::unplugMidExchange()
         frame::Report in;
         return transport.readReport(in, 60000);
     });
-    QTRY_VERIFY(sleepsInKernel(reader));
+    // Reached at once on an idle machine; a loaded one (a parallel build)
+    // can take seconds to schedule the reader.
+    QTRY_VERIFY_WITH_TIMEOUT(sleepsInKernel(reader), 30000);
     device.unplug();
 
     QTRY_VERIFY_WITH_TIMEOUT(finished(reading), 10000);
