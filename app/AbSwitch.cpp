@@ -50,7 +50,7 @@ AbSwitch::AbSwitch(ParameterImage& image, LinkController& link, PendingOperation
         connect(b, &QPushButton::clicked, this, [this, b] {
             if (b != sideButton(m_comparison.active()))
                 switchSides();
-            show();
+            showSides();
         });
     }
     row->addSpacing(ScaleFactor::px(4));
@@ -64,11 +64,11 @@ AbSwitch::AbSwitch(ParameterImage& image, LinkController& link, PendingOperation
 
     connect(&link, &LinkController::factoryResetDone, this, [this] {
         m_comparison.reset();
-        show();
+        showSides();
     });
     connect(&Language::instance(), &Language::LanguageChaned, this, &AbSwitch::retranslate);
     retranslate();
-    show();
+    showSides();
 }
 
 void AbSwitch::retranslate()
@@ -77,7 +77,7 @@ void AbSwitch::retranslate()
     m_a->setToolTip(tip);
     m_b->setToolTip(tip);
     m_copy->setToolTip(tr("把正在播放的调音复制到另一组，从它开始比较。"));
-    show();
+    showSides();
 }
 
 QString AbSwitch::activeSuffix() const
@@ -88,7 +88,7 @@ QString AbSwitch::activeSuffix() const
                                                           : QStringLiteral(" \u00b7 B");
 }
 
-void AbSwitch::show()
+void AbSwitch::showSides()
 {
     m_a->setChecked(m_comparison.active() == AbComparison::Side::A);
     m_b->setChecked(m_comparison.active() == AbComparison::Side::B);
@@ -100,12 +100,12 @@ void AbSwitch::switchSides()
 {
     if (m_dataLock.isLocked()) {
         QMsgBox::ask(msgbox::Tip, msgbox::Ok, tr("数据已加密，不能切换A/B。"), 0, window());
-        show();
+        showSides();
         return;
     }
     // One switch at a time: the download of the last one is still going out.
     if (m_pending.singlePresetDownload || m_pending.presetTransferHold) {
-        show();
+        showSides();
         return;
     }
     m_history.history().record(); // the last edit belongs to the side now playing
@@ -124,14 +124,14 @@ void AbSwitch::switchSides()
         m_pending.singlePresetDownload = true;
     }
     m_window.refreshPages(false);
-    show();
+    showSides();
     emit changed();
 }
 
 void AbSwitch::copyToOther()
 {
     m_comparison.copyActiveToOther();
-    show();
+    showSides();
     emit changed();
 }
 

@@ -48,7 +48,7 @@ signals:
     void changed();
 
 private:
-    void show();
+    void showSides();
 
     ParameterImage& m_image;
     LinkController& m_link;

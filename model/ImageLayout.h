@@ -141,6 +141,16 @@ constexpr int DeviceInfo = 48;
 constexpr int SerialNumber = 56;
 constexpr int SerialNumberLength = 40;
 
+// The system bytes a tuning holds: sources, master and roles (0..31) and the
+// boot settings (40..47). The current preset number and the device
+// information are the processor's, not a tuning's.
+struct ByteRange
+{
+    int from;
+    int length;
+};
+constexpr ByteRange TuningBytes[] = {{0, CurrentPreset}, {CurrentPreset + 8, 8}};
+
 // The system record is addressed on the link as seven items.
 struct Item
 {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace vqd {
 
@@ -17,17 +18,13 @@ constexpr int StateSize = layout::SystemSize + layout::OutputCount * layout::Out
 // Each output's last record holds its lock marker and the password.
 constexpr int LockRecordAt = layout::OutputBlockSize - 8;
 
-struct Range
-{
-    int from;
-    int length;
-};
+using Range = sys::ByteRange;
 
 // The parts of the state that are tuning.
 const std::vector<Range>& tuningRanges()
 {
     static const std::vector<Range> ranges = [] {
-        std::vector<Range> r{{0, sys::CurrentPreset}, {sys::CurrentPreset + 8, 8}};
+        std::vector<Range> r(std::begin(sys::TuningBytes), std::end(sys::TuningBytes));
         for (int c = 0; c < layout::OutputCount; ++c)
             r.push_back({OutputsAt + c * layout::OutputBlockSize, LockRecordAt});
         return r;

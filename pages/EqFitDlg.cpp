@@ -221,6 +221,7 @@ void EqFitDlg::limitsChanged()
     m_haveResult = false;
     m_problem.clear();
     if (m_request.lowHz >= m_request.highHz) {
+        m_pending = false; // nothing to fit until the range is mended
         m_problem = tr("频率范围为空：起点须低于终点。");
         showResult();
         return;

@@ -91,19 +91,14 @@ void RoomEqButton::loadMeasurement()
     roomeq::StoredMeasurement stored;
     stored.curve = roomeq::normalised(roomeq::resampleToGrid(parsed.measurement));
     stored.source = path;
-    const int channel = m_context.selection.currentChannel();
-    roomeq::storeMeasurement(channel, stored);
-    m_curve.setMeasurement(stored.curve, stored.offsetDb);
-    m_clear->setEnabled(true);
-    m_fit->setEnabled(true);
+    roomeq::storeMeasurement(m_context.selection.currentChannel(), stored);
+    showStored();
 }
 
 void RoomEqButton::clearMeasurement()
 {
     roomeq::forgetMeasurement(m_context.selection.currentChannel());
-    m_curve.clearMeasurement();
-    m_clear->setEnabled(false);
-    m_fit->setEnabled(false);
+    showStored();
 }
 
 void RoomEqButton::showStored()

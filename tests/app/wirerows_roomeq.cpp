@@ -1,6 +1,8 @@
 // Rows of the window-to-wire table: the EQ page's room-EQ menu. A filter list
 // or a fit reaches the processor as the output records it changes, as any
 // edit does; an export and a measurement send nothing.
+#include "CCFStatic.h"
+#include "EQFilter.h"
 #include "EQForm.h"
 #include "EqFit.h"
 #include "EqFitDlg.h"
@@ -13,6 +15,7 @@
 #include "WireRows.h"
 
 #include <QFile>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -136,6 +139,23 @@ QByteArray fittedBandFrame()
 
 void addRoomEqRows()
 {
+    // The measurement's level is the tool's: dragging it sends nothing.
+    QTest::addRow("EQ measurement dragged up on the curve") << Action([](TunerFixture& t) {
+        RoomEqButton* button = roomEq(t);
+        QtPresetFileDialogs::setNextFileName(
+            writeFile(QStringLiteral("flat.csv"), "frequency,dB\n20,75\n20000,75\n"));
+        QVERIFY(clickMenuEntry(button, button->menu(), "Act_LoadMeasurement"));
+        CCFStatic* curve = showPage<EQForm>(t, PageId::Eq)->curve();
+        // At 45 Hz the flat measurement lies between the flat bands' handles at 40 and 50 Hz.
+        const QPoint on = QPointF(curve->filter().curveXs()[28], curve->filter().curveY(0.0)).toPoint();
+        const QPoint up = on - QPoint(0, 20);
+        QTest::mousePress(curve, Qt::LeftButton, {}, on);
+        QMouseEvent move(QEvent::MouseMove, up, Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(curve, &move);
+        QTest::mouseRelease(curve, Qt::LeftButton, {}, up);
+        QVERIFY(curve->measurementOffset() > 0);
+        roomeq::forgetMeasurement(0);
+    }) << QByteArrayList{};
     // Band 1 of CH-1: 1000 Hz (0x03e8), -4 dB (gain code 560), one octave
     // (bandwidth code 95, Q 1.41); the program becomes "Custom" with the
     // first changed band; record 31: channel gain -2 dB (code 580).

@@ -3,6 +3,7 @@
 // Taking an edit back sends the records it changed with their earlier values,
 // as any edit does, and the program stays "Custom"; switching A/B sends the
 // other tuning as one download of the program.
+#include "AbSwitch.h"
 #include "EQForm.h"
 #include "OutEQControls.h"
 #include "PresetFileBtn.h"
@@ -79,6 +80,31 @@ void restoreSnapshot(TunerFixture& tuner)
 
 void addUndoRows()
 {
+    // A→B copies within the tool; the click on B then plays it, whole.
+    QTest::addRow("A/B: A→B, then B clicked") << Action([](TunerFixture& t) {
+        AbSwitch* ab = t.window->abSwitch();
+        QTest::mouseClick(ab->copyButton(), Qt::LeftButton);
+        QTest::mouseClick(ab->sideButton(AbComparison::Side::B), Qt::LeftButton);
+        QVERIFY(t.waitIdle());
+    }) << factoryDownload();
+    // Snapshots stay with the tool: saving and deleting one sends nothing.
+    QTest::addRow("snapshot saved, then deleted in the file menu's list") << Action([](TunerFixture& t) {
+        bool done = false;
+        whenModal(t.window.get(), [&done](QWidget* modal) {
+            auto* dialog = qobject_cast<SnapshotsDlg*>(modal);
+            if (!dialog)
+                return;
+            const int before = dialog->shown().size();
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+            QMsgBox::setNextAnswer(QMsgBox::Next);
+            QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton); // the newest, selected
+            done = dialog->shown().size() == before;
+            dialog->reject();
+        });
+        PresetFileBtn* file = t.window->fileButton();
+        QVERIFY(clickMenuEntry(file, file->menu(), "Act_Snapshots"));
+        QVERIFY(done);
+    }) << QByteArrayList{};
     // B starts as a copy of A: the processor gets the same tuning, whole.
     QTest::addRow("A/B switched with F5")
         << Action([](TunerFixture& t) { keys(t, Qt::Key_F5, Qt::NoModifier); }) << factoryDownload();

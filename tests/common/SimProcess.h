@@ -16,3 +16,12 @@ inline bool startSimProcess(QProcess& process, const QString& binary, const QStr
     process.start(binary, args);
     return process.waitForStarted(5000) && process.waitForReadyRead(5000);
 }
+
+// Stops a simulator started with startSimProcess (nothing when there is none).
+inline void stopSimProcess(QProcess* process)
+{
+    if (!process)
+        return;
+    process->terminate();
+    process->waitForFinished(5000);
+}

@@ -106,11 +106,8 @@ void TestEqFitCommand::init()
 
 void TestEqFitCommand::cleanup()
 {
-    if (m_sim) {
-        m_sim->terminate();
-        m_sim->waitForFinished(5000);
-        m_sim.reset();
-    }
+    stopSimProcess(m_sim.get());
+    m_sim.reset();
     m_dir.reset();
 }
 

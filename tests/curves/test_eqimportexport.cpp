@@ -127,10 +127,7 @@ void TestEqImportExport::initTestCase()
 
 void TestEqImportExport::cleanupTestCase()
 {
-    if (m_sim) {
-        m_sim->terminate();
-        m_sim->waitForFinished(5000);
-    }
+    stopSimProcess(m_sim.get());
 }
 
 void TestEqImportExport::importIntoPresetFile()

@@ -112,10 +112,7 @@ void TestPresetTransfer::initTestCase()
 
 void TestPresetTransfer::cleanupTestCase()
 {
-    if (m_sim) {
-        m_sim->terminate();
-        m_sim->waitForFinished(5000);
-    }
+    stopSimProcess(m_sim.get());
 }
 
 void TestPresetTransfer::pushThenPullGivesBackTheMachine()

@@ -152,11 +152,8 @@ void TestToolSession::init()
 
 void TestToolSession::cleanup()
 {
-    if (m_sim) {
-        m_sim->terminate();
-        m_sim->waitForFinished(5000);
-        m_sim.reset();
-    }
+    stopSimProcess(m_sim.get());
+    m_sim.reset();
     m_dir.reset();
 }
 
