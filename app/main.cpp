@@ -20,6 +20,11 @@ int main(int argc, char* argv[])
     ParameterImage image;
     image.initialise();
 
+    // The tuner draws with the raster engine only. Left to itself, Qt's X11
+    // plugin loads the OpenGL integration, and with it a software renderer of
+    // some 40 MB, just to find out what the screen could do.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
     const double s = ScaleFactor::forPrimaryScreen();
     ScaleFactor::set(s);
