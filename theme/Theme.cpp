@@ -120,6 +120,10 @@ QString Theme::styleSheet(double s)
 
 void Theme::apply(QApplication& app, double s)
 {
+    // Icons (menu entries, the style sheet's images) are handed out at the
+    // screen's pixel density, not drawn at the logical size and stretched,
+    // which blurs them on a screen scaled by 1.25 or 2.
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     app.setStyleSheet(styleSheet(s));
 }
 
