@@ -166,6 +166,20 @@ bool NumSpin::eventFilter(QObject* watched, QEvent* event)
     return QSpinBox::eventFilter(watched, event);
 }
 
+void NumSpin::focusInEvent(QFocusEvent* event)
+{
+    QSpinBox::focusInEvent(event);
+    // Qt selects the value on Tab only. Given the focus by the window (Enter
+    // moves on to the next box) or a shortcut, the box would keep its caret
+    // where the last shown value left it, before the first digit; the value
+    // is selected instead, so what is typed replaces it. A click places the
+    // caret where it lands, and a window coming back keeps it where it was.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::PopupFocusReason)
+        selectAll();
+}
+
 void NumSpin::focusOutEvent(QFocusEvent* event)
 {
     QSpinBox::focusOutEvent(event); // applies typed text

@@ -215,6 +215,40 @@ private slots:
         QCOMPARE(box->value(), 11);
     }
 
+    // A box given the focus by the window (Enter moves on to the next box) or
+    // by a key takes what is typed in place of its value, as after Tab; the
+    // caret is never left before the first digit of a centred box.
+    void keyboardFocusSelectsTheValue_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("selected");
+        QTest::addRow("from the program") << int(Qt::OtherFocusReason) << true;
+        QTest::addRow("Tab") << int(Qt::TabFocusReason) << true;
+        QTest::addRow("shortcut") << int(Qt::ShortcutFocusReason) << true;
+        QTest::addRow("mouse") << int(Qt::MouseFocusReason) << false;
+    }
+    void keyboardFocusSelectsTheValue()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, selected);
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        auto* box = new NumSpin(&window);
+        box->move(0, 40);
+        box->setKind(3);
+        box->setValue(600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        box->setFocus(Qt::FocusReason(reason));
+        QCOMPARE(box->findChild<QLineEdit*>()->selectedText() == "0dB", selected);
+        if (!selected)
+            return;
+        QTest::keyClicks(box, "-6");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->value(), 540);
+    }
+
     void clickCarriesTheRoute()
     {
         NumSpin box;
