@@ -37,6 +37,8 @@
 using namespace vqd;
 
 namespace {
+// How long a test waits for a fit preview before it fails.
+constexpr int FitWaitMs = 60000;
 
 QString writeFile(QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
@@ -239,7 +241,8 @@ private slots:
         f.image.output(0).setHighPassFrequency(20); // a full-range output
         EqFitDlg dialog(f.image, 0, measured, f.window.dialogs);
         QSignalSpy ready(&dialog, &EqFitDlg::previewReady);
-        QVERIFY(ready.wait());
+        // A fit takes milliseconds; a machine busy building may hold the worker for seconds.
+        QVERIFY(ready.wait(FitWaitMs));
         QVERIFY(dialog.applyButton()->isEnabled());
         const double firstError = dialog.fitted().rmsError;
         QVERIFY2(firstError < 1.0, qPrintable(QString::number(firstError)));
@@ -248,7 +251,7 @@ private slots:
         dialog.boostBox()->setValue(0.0);
         dialog.bandsBox()->setValue(2);
         dialog.lowBox()->setValue(60);
-        QVERIFY(ready.wait());
+        QVERIFY(ready.wait(FitWaitMs));
         QTRY_VERIFY(!dialog.isFitting());
         QCOMPARE(dialog.request().bandCount, 2);
         QCOMPARE(dialog.request().maxBoostDb, 0.0);
@@ -282,9 +285,21 @@ private slots:
         whenModal(&page, [&fitted](QWidget* modal) {
             auto* dialog = qobject_cast<EqFitDlg*>(modal);
             QVERIFY(dialog);
-            QSignalSpy ready(dialog, &EqFitDlg::previewReady);
-            QVERIFY(ready.wait());
+            // A failed check closes the dialog, so the test ends instead of waiting on it.
+            struct RejectUnlessApplied
+            {
+                QDialog* dialog;
+                bool applied = false;
+                ~RejectUnlessApplied()
+                {
+                    if (!applied)
+                        dialog->reject();
+                }
+            } guard{dialog};
+            // The fit began when the dialog opened, perhaps before this runs.
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog->isFitting() && dialog->applyButton()->isEnabled(), FitWaitMs);
             fitted = dialog->fitted().bands;
+            guard.applied = true;
             QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
         });
         page.roomEqButton()->fitToTarget();
