@@ -12,8 +12,10 @@
 #include "FilterExportDlg.h"
 #include "FirmwareUpgrade.h"
 #include "HPFForm.h"
+#include "HomeForm.h"
 #include "KeptTuningDlg.h"
 #include "Language.h"
+#include "MCUPreset_Load_Save_Dlg.h"
 #include "MainGain_Dlg.h"
 #include "MixControl.h"
 #include "MixerForm.h"
@@ -22,6 +24,7 @@
 #include "OutEQControls.h"
 #include "OutputSelection.h"
 #include "PhaseGainForm.h"
+#include "PictureButton.h"
 #include "PixmapSlider.h"
 #include "QMsgBox.h"
 #include "SaveDlg.h"
@@ -147,6 +150,7 @@ private slots:
     void namesFollowTheChannelShown_data();
     void namesFollowTheChannelShown();
     void slidersAndSwitchesReportTheirValue();
+    void deleteOnAPresetSlotAsksToDeleteIt();
     void backtabReachesEveryControl_data();
     void backtabReachesEveryControl();
 };
@@ -335,6 +339,22 @@ void TestAccessibleNames::slidersAndSwitchesReportTheirValue()
     QCOMPARE(mode->value(), 1 - before);
     QVERIFY(other->state().checked);
     QCOMPARE(group->text(QAccessible::Value), mode->segmentText(1 - before));
+}
+
+void TestAccessibleNames::deleteOnAPresetSlotAsksToDeleteIt()
+{
+    // The keyboard's way to what a right click on a slot does.
+    TunerFixture tuner;
+    QVERIFY(tuner.showActive());
+    auto* home = static_cast<HomeForm*>(tuner.window->page(PageId::Home));
+    PictureButton* slot = home->presetPanel()->slotButton(2);
+    slot->setFocus(Qt::TabFocusReason);
+    QMsgBox::setNextAnswer(QMsgBox::Cancel);
+    const int shown = QMsgBox::shownCount();
+    QTest::keyClick(slot, Qt::Key_Delete);
+    QCOMPARE(QMsgBox::shownCount(), shown + 1);
+    QVERIFY(QMsgBox::lastShown().text.contains(QStringLiteral("预置2")));
+    QCOMPARE(QMsgBox::pendingAnswers(), 0);
 }
 
 void TestAccessibleNames::backtabReachesEveryControl_data()
