@@ -1,5 +1,6 @@
 #include "AbSwitch.h"
 
+#include "ControlNames.h"
 #include "DataLock.h"
 #include "EditHistory.h"
 #include "Language.h"
@@ -39,7 +40,7 @@ AbSwitch::AbSwitch(ParameterImage& image, LinkController& link, PendingOperation
     m_copy->setObjectName(QStringLiteral("QB_ABCopy"));
     for (QPushButton* b : {m_a, m_b, m_copy}) {
         b->setCursor(Qt::PointingHandCursor);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setFixedHeight(ScaleFactor::px(20));
         row->addWidget(b);
     }
@@ -77,6 +78,9 @@ void AbSwitch::retranslate()
     m_a->setToolTip(tip);
     m_b->setToolTip(tip);
     m_copy->setToolTip(tr("把正在播放的调音复制到另一组，从它开始比较。"));
+    m_a->setAccessibleName(ControlNames::tuningSide(false));
+    m_b->setAccessibleName(ControlNames::tuningSide(true));
+    m_copy->setAccessibleName(ControlNames::copyTuningToOtherSide());
     showSides();
 }
 

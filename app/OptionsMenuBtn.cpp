@@ -3,6 +3,7 @@
 #include "AMPDialog.h"
 #include "AboutDlg.h"
 #include "AdvDlg.h"
+#include "ControlNames.h"
 #include "DelayOFFDlg.h"
 #include "Language.h"
 #include "LinkState.h"
@@ -22,7 +23,8 @@ OptionsMenuBtn::OptionsMenuBtn(ParameterImage& image, PendingOperations& pending
 {
     setObjectName(QStringLiteral("QB_Option_Menu"));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with the keyboard; a click leaves the focus in the box being typed in.
+    setFocusPolicy(Qt::TabFocus);
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("OPTMENU"));
@@ -75,6 +77,7 @@ QAction* OptionsMenuBtn::entry(const char* objectName) const
 void OptionsMenuBtn::retranslate()
 {
     setText(tr("选项"));
+    setAccessibleName(ControlNames::optionsMenu());
     const auto set = [this](const char* name, const QString& text) {
         if (QAction* a = entry(name))
             a->setText(text);

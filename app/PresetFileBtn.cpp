@@ -1,5 +1,6 @@
 #include "PresetFileBtn.h"
 
+#include "ControlNames.h"
 #include "Language.h"
 #include "PresetFileActions.h"
 #include "StaleHover.h"
@@ -16,7 +17,8 @@ PresetFileBtn::PresetFileBtn(PresetFileActions& actions, QWidget* parent)
 {
     setObjectName(QStringLiteral("QB_File_Menu"));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with the keyboard; a click leaves the focus in the box being typed in.
+    setFocusPolicy(Qt::TabFocus);
 
     m_menu->setObjectName(QStringLiteral("FILEMENU"));
     addEntry("Act_OpenSingle", "open_ico", &PresetFileBtn::OnOpenSiglePreset);
@@ -65,6 +67,7 @@ void PresetFileBtn::setDeviceEntriesEnabled(bool enabled)
 void PresetFileBtn::retranslate()
 {
     setText(tr("文件"));
+    setAccessibleName(ControlNames::fileMenu());
     // The entries share their texts with the captions of the file dialogs they open.
     const auto text = [](const char* source) { return QCoreApplication::translate("PresetFileBtn", source); };
     entry("Act_OpenSingle")->setText(text(QT_TRANSLATE_NOOP("PresetFileBtn", "加载电脑上场景文件")));

@@ -4,6 +4,7 @@
 
 #include "AbSwitch.h"
 #include "AppVersion.h"
+#include "ControlNames.h"
 #include "DataCommunication.h"
 #include "DataLock.h"
 #include "DelayForm.h"
@@ -239,7 +240,8 @@ void TMK360::buildTitleArea(QLayout* into)
     m_encry = new QPushButton(this);
     m_encry->setObjectName(QStringLiteral("QBtn_Encry"));
     m_encry->setCursor(Qt::PointingHandCursor);
-    m_encry->setFocusPolicy(Qt::NoFocus);
+    // Reached with the keyboard; a click leaves the focus in the box being typed in.
+    m_encry->setFocusPolicy(Qt::TabFocus);
     // As File and Option: one height, the same least width, and as wide as its text.
     m_encry->setFixedHeight(px(20));
     m_encry->setMinimumWidth(px(60));
@@ -265,7 +267,7 @@ void TMK360::buildTitleArea(QLayout* into)
         b->setObjectName(QLatin1String(name));
         b->setPictures(normal, focus);
         b->setFixedSize(px(20), px(20));
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setCursor(Qt::PointingHandCursor);
         row->addWidget(b);
         return b;
@@ -299,7 +301,7 @@ void TMK360::buildNavigation(QLayout* into)
         b->setObjectName(QLatin1String(name));
         b->setCheckable(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setFixedSize(px(70), px(24));
         connect(b, &QPushButton::clicked, this, &TMK360::Slot_MainGui_switch);
         buttons->addWidget(b);
@@ -318,8 +320,14 @@ void TMK360::retranslate()
 {
     m_lockLabel->setText(tr("数据已加密"));
     const QStringList nav = {tr("主页"), tr("EQ"), tr("延时"), tr("合频")};
-    for (int i = 0; i < m_navButtons.size(); ++i)
+    for (int i = 0; i < m_navButtons.size(); ++i) {
         m_navButtons[i]->setText(nav[i]);
+        m_navButtons[i]->setAccessibleName(ControlNames::pageButton(i));
+    }
+    m_encry->setAccessibleName(ControlNames::encryption());
+    m_min->setAccessibleName(ControlNames::minimise());
+    m_max->setAccessibleName(ControlNames::maximise());
+    m_close->setAccessibleName(ControlNames::closeWindow());
     m_min->setToolTip(tr("最小化"));
     m_max->setToolTip(m_maximised ? tr("还原") : tr("最大化"));
     m_close->setToolTip(tr("关闭"));
@@ -558,6 +566,8 @@ void TMK360::showPage(PageId id)
 void TMK360::updateEncryption()
 {
     m_encry->setText(m_dataLock->isLocked() ? tr("解密") : tr("加密"));
+    // The name stays; what a press does now is told as the description.
+    m_encry->setAccessibleDescription(m_encry->text());
     m_encry->setFixedSize(px(Language::instance().isChinese() ? 60 : 86), px(20));
     placeLockLabel();
 }

@@ -1,5 +1,6 @@
 #include "USBTempForm.h"
 
+#include "ControlNames.h"
 #include "NumSpin.h"
 #include "PictureButton.h"
 #include "ScaleFactor.h"
@@ -25,7 +26,7 @@ USBTempForm::USBTempForm(QWidget* parent) : QWidget(parent)
     m_link = new PictureButton(this);
     m_link->setObjectName(QStringLiteral("QBtn_LinkUSB"));
     m_link->setCursor(Qt::PointingHandCursor);
-    m_link->setFocusPolicy(Qt::NoFocus);
+    m_link->setFocusPolicy(Qt::TabFocus);
     m_link->setCheckable(true);
     m_link->setPictures(QStringLiteral("Public/USB_Link_Normal"), QStringLiteral("Public/USB_Link_Focus"),
                         QStringLiteral("Public/USB_Link_Sel"), QStringLiteral("Public/USB_Link_Sel"));
@@ -62,6 +63,8 @@ USBTempForm::USBTempForm(QWidget* parent) : QWidget(parent)
 void USBTempForm::retranslate()
 {
     m_label->setText(tr("温度"));
+    m_link->setAccessibleName(ControlNames::usbConnection());
+    m_temp->setAccessibleName(ControlNames::temperature());
     m_link->setToolTip(m_connected ? tr("断开设备") : tr("连接设备"));
 }
 

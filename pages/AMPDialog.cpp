@@ -42,6 +42,7 @@ void AMPDialog::retranslate()
 {
     setTitle(tr("内置功放"));
     m_label->setText(tr("功放开关"));
+    m_switch->setAccessibleName(m_label->text());
     m_stateText->setText(m_on ? tr("开") : tr("关"));
 }
 

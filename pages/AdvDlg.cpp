@@ -52,6 +52,7 @@ void AdvDlg::retranslate()
 {
     setTitle(tr("噪声门限设置"));
     m_label->setText(tr("系统噪声门限："));
+    m_label->setBuddy(m_noise);
     m_noise->setSpecialValueText(tr("关闭"));
 }
 

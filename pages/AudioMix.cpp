@@ -1,6 +1,7 @@
 #include "AudioMix.h"
 
 #include "AudioSetDlg.h"
+#include "ControlNames.h"
 #include "MainWindowRef.h"
 #include "PageContext.h"
 #include "ParameterImage.h"
@@ -30,6 +31,11 @@ void AudioMix::retranslate()
 {
     m_title->setText(tr("辅助音源选择"));
     retranslateSources();
+}
+
+QString AudioMix::tileName(const QString& source) const
+{
+    return ControlNames::mixSource(source);
 }
 
 void AudioMix::refresh()

@@ -21,6 +21,9 @@ public:
 
 public slots:
     void On_Source_Clicked();
+
+protected:
+    QString tileName(const QString& source) const override;
 };
 
 } // namespace vqd

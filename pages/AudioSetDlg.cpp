@@ -1,6 +1,7 @@
 #include "AudioSetDlg.h"
 
 #include "AudioMix.h"
+#include "ControlNames.h"
 #include "LinkView.h"
 #include "MainWindowRef.h"
 #include "NumSpin.h"
@@ -63,7 +64,14 @@ void AudioSetDlg::retranslate()
 {
     m_title->setText(tr("主音源选择"));
     m_attenuationTitle->setText(tr("主音源衰减量"));
+    m_box->setAccessibleName(ControlNames::mainAttenuation());
+    m_slider->setAccessibleName(ControlNames::slider(ControlNames::mainAttenuation()));
     retranslateSources();
+}
+
+QString AudioSetDlg::tileName(const QString& source) const
+{
+    return ControlNames::mainSource(source);
 }
 
 int AudioSetDlg::storedAttenuation() const

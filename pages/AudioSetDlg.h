@@ -38,6 +38,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    QString tileName(const QString& source) const override;
 
 private:
     int storedAttenuation() const;

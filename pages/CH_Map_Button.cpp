@@ -1,5 +1,6 @@
 #include "CH_Map_Button.h"
 
+#include "ControlNames.h"
 #include "Language.h"
 #include "OutputConfiguration.h"
 #include "ParameterImage.h"
@@ -28,7 +29,7 @@ CH_Map_Button::CH_Map_Button(ParameterImage& image, OutputConfiguration& configu
 {
     setObjectName(QStringLiteral("CH_Map_Button"));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     buildMenu();
     connect(this, &QPushButton::clicked, this, &CH_Map_Button::popupmenu);
     refresh();
@@ -123,6 +124,9 @@ void CH_Map_Button::refresh()
     if (stored != code)
         m_image.system().setRole(m_channel, code);
     setText(roleName(code));
+    // The button keeps its name; the role it shows is its description.
+    setAccessibleName(ControlNames::channelRole(m_channel));
+    setAccessibleDescription(text());
     // The application's style sheet sets the buttons' text size, so the role's size goes there too.
     const int size = int(std::lround((Language::instance().isChinese() ? 12 : 9) * ScaleFactor::value()));
     setStyleSheet(QStringLiteral("font-size:%1px;padding:0px;").arg(size));

@@ -1,6 +1,7 @@
 #include "CH_OutRoute.h"
 
 #include "CH_Map_Button.h"
+#include "ControlNames.h"
 #include "CrossoverMemory.h"
 #include "MainWindowRef.h"
 #include "OutputSelection.h"
@@ -9,6 +10,7 @@
 #include "ScaleFactor.h"
 #include "Theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -34,7 +36,7 @@ CH_OutRoute::CH_OutRoute(ParameterImage& image, OutputSelection& selection, Main
     m_button->setObjectName(QStringLiteral("QCH_Button"));
     m_button->setFlat(true);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setFocusPolicy(Qt::TabFocus);
     m_button->setFixedSize(px(52), px(22));
     connect(m_button, &QPushButton::clicked, this, &CH_OutRoute::SLOT_CH_clicked);
 
@@ -42,7 +44,7 @@ CH_OutRoute::CH_OutRoute(ParameterImage& image, OutputSelection& selection, Main
     m_mute->setObjectName(QStringLiteral("QCH_B_Mute"));
     m_mute->setCheckable(true);
     m_mute->setCursor(Qt::PointingHandCursor);
-    m_mute->setFocusPolicy(Qt::NoFocus);
+    m_mute->setFocusPolicy(Qt::TabFocus);
     // Selected means muted.
     m_mute->setPictures(QStringLiteral("Output/MUTENormal"), QStringLiteral("Output/MUTEFocus"),
                         QStringLiteral("Output/MUTESel"), QStringLiteral("Output/MUTESel"));
@@ -65,7 +67,21 @@ CH_OutRoute::CH_OutRoute(ParameterImage& image, OutputSelection& selection, Main
     row->addWidget(m_role);
     row->addWidget(m_link);
     setSelected(false);
+    nameControls();
     refresh();
+}
+
+void CH_OutRoute::nameControls()
+{
+    m_button->setAccessibleName(ControlNames::selectChannel(m_channel));
+    m_mute->setAccessibleName(ControlNames::channelMute(m_channel));
+}
+
+void CH_OutRoute::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        nameControls();
+    QWidget::changeEvent(event);
 }
 
 void CH_OutRoute::setSelected(bool selected)

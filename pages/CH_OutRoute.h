@@ -50,8 +50,10 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void nameControls();
     ParameterImage& m_image;
     OutputSelection& m_selection;
     MainWindowRef& m_window;

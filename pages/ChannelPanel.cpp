@@ -74,7 +74,6 @@ PixmapSlider* ChannelPanel::makeSlider(const QString& objectName, int width)
     slider->setObjectName(objectName);
     slider->setPixmaps(Theme::stretchedPixmap(GrooveNormal, width),
                        Theme::stretchedPixmap(GrooveFocus, width), Theme::pixmap(Thumb));
-    slider->setFocusPolicy(Qt::ClickFocus);
     return slider;
 }
 

@@ -1,5 +1,6 @@
 #include "Channel_LineDlg.h"
 
+#include "ControlNames.h"
 #include "CurveColours.h"
 #include "LineButton.h"
 #include "ParameterImage.h"
@@ -30,7 +31,7 @@ Channel_LineDlg::Channel_LineDlg(ParameterImage& image, QWidget* parent) : QWidg
         auto* b = new LineButton(QStringLiteral("CH-%1").arg(c + 1), this);
         b->setObjectName(QStringLiteral("QBtn_Line_CH%1").arg(c + 1));
         b->setCheckable(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setCursor(Qt::PointingHandCursor);
         const QColor colour = curvecolours::channel(c);
         b->setColors(QColor("#c3c3c3"), colour.lighter(130), colour, colour.lighter(130));
@@ -88,6 +89,11 @@ void Channel_LineDlg::on_comboBox_db_step_currentTextChanged(const QString& arg1
 void Channel_LineDlg::retranslate()
 {
     m_stepLabel->setText(tr("EQ增益步径"));
+    m_step->setAccessibleName(ControlNames::eqGainStep());
+    // Where a combo box reports its current text as its name, the label names it.
+    m_stepLabel->setBuddy(m_step);
+    for (int c = 0; c < layout::OutputCount; ++c)
+        m_buttons[size_t(c)]->setAccessibleName(ControlNames::channelLine(c));
     // Setting the texts again must not be taken for a choice of the user.
     showStep();
 }

@@ -1,5 +1,6 @@
 #include "DelayOFFDlg.h"
 
+#include "ControlNames.h"
 #include "CustomButton.h"
 #include "ImageLayout.h"
 #include "ParameterImage.h"
@@ -64,6 +65,11 @@ void DelayOFFDlg::retranslate()
 {
     setTitle(tr("关机延时"));
     m_label->setText(tr("关机延时："));
+    m_label->setBuddy(m_spin);
+    const QString delay = tr("关机延时");
+    m_slider->setAccessibleName(ControlNames::slider(delay));
+    m_redu->setAccessibleName(ControlNames::stepDown(delay));
+    m_add->setAccessibleName(ControlNames::stepUp(delay));
     m_spin->setSuffix(tr("秒"));
 }
 

@@ -4,6 +4,7 @@
 #include "CH_Map_Button.h"
 #include "CH_OutRoute.h"
 #include "Channel_LineDlg.h"
+#include "ControlNames.h"
 #include "CrossoverMemory.h"
 #include "DataLock.h"
 #include "EqBandEdits.h"
@@ -55,7 +56,8 @@ PictureButton* makeButton(QWidget* parent, const char* name, bool checkable, int
     b->setObjectName(QLatin1String(name));
     b->setCheckable(checkable);
     b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached with the keyboard; a click leaves the focus in the box being typed in.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setFixedSize(px(width), px(24));
     b->setTextColors(QColor("#bac6da"), QColor("#ffffff"));
     return b;
@@ -116,7 +118,7 @@ EQForm::EQForm(PageContext& context, QWidget* parent)
     m_roomEq->setPictures(QStringLiteral("Public/EQ/ResetByPass_Normal"),
                           QStringLiteral("Public/EQ/ResetByPass_Focus"));
     m_roomEq->setCursor(Qt::PointingHandCursor);
-    m_roomEq->setFocusPolicy(Qt::NoFocus);
+    m_roomEq->setFocusPolicy(Qt::TabFocus);
     m_roomEq->setFixedSize(px(92), px(24));
     m_roomEq->setTextColors(QColor("#bac6da"), QColor("#ffffff"));
     panels->addWidget(m_roomEq, 0, Qt::AlignRight);
@@ -215,7 +217,7 @@ void EQForm::buildButtons()
     m_graphic->setObjectName(QStringLiteral("QRB_GEQ"));
     for (QRadioButton* r : {m_parametric, m_graphic}) {
         r->setCursor(Qt::PointingHandCursor);
-        r->setFocusPolicy(Qt::NoFocus);
+        r->setFocusPolicy(Qt::TabFocus);
     }
     connect(m_graphic, &QRadioButton::clicked, this, &EQForm::on_QRB_GEQ_clicked);
     connect(m_parametric, &QRadioButton::clicked, this, &EQForm::on_QRB_PEQ_clicked);
@@ -272,6 +274,11 @@ void EQForm::retranslate()
     const QStringList titles = {tr("波段"), tr("频率"), tr("Q值"), tr("增益"), tr("直通")};
     for (size_t i = 0; i < m_titles.size(); ++i)
         m_titles[i]->setText(titles[int(i)]);
+    m_link->setAccessibleName(ControlNames::leftRightLink());
+    m_lock->setAccessibleName(ControlNames::lockOutputs());
+    m_resetMap->setAccessibleName(ControlNames::resetOutputs());
+    m_bypass->setAccessibleName(ControlNames::bypassAllEq());
+    m_curve->setAccessibleName(ControlNames::eqCurve(channel()));
     const int textSize = Language::instance().code() == Language::Japanese ? 13 : 10;
     for (PictureButton* b : {m_bypass, m_reset, static_cast<PictureButton*>(m_roomEq)})
         b->setTextPixelSize(textSize);
@@ -346,6 +353,7 @@ void EQForm::showLinkAndLock()
     m_link->setChecked(configuration.leftRightLinked());
     m_lock->setChecked(configuration.mapLocked());
     m_lock->setText(configuration.mapLocked() ? tr("已锁定") : tr("锁定"));
+    m_lock->setAccessibleDescription(m_lock->text());
     for (CH_OutRoute* row : m_routes)
         row->roleButton()->setEnabled(!configuration.mapLocked());
 }
@@ -357,6 +365,7 @@ void EQForm::showChannel(int channel)
         m_strips[m_highlightedBand]->setNumberHighlighted(false);
     SLOT_ClearLastEQCtlBGCol();
     m_curve->setChannel(channel);
+    m_curve->setAccessibleName(ControlNames::eqCurve(channel));
     refreshFor(true);
 }
 
@@ -405,6 +414,8 @@ void EQForm::SLOT_CheckEQByPass()
     const bool parked = !m_edits->bypassMemoryFlat(channel());
     m_bypass->setChecked(active);
     m_bypass->setText(active ? tr("直通均衡") : tr("恢复均衡"));
+    // The name stays; what a press does now is told as the description.
+    m_bypass->setAccessibleDescription(m_bypass->text());
     m_bypassAvailable = active || parked;
 }
 

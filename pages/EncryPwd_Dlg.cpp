@@ -69,6 +69,7 @@ void EncryPwd_Dlg::retranslate()
     setTitle(title);
     setWindowTitle(title);
     m_label->setText(tr("密码："));
+    m_label->setBuddy(m_edit);
     m_next->setText(tr("确定"));
     m_skip->setText(m_locked ? tr("清空数据") : tr("取消"));
 }

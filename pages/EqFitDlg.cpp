@@ -168,11 +168,17 @@ void EqFitDlg::retranslate()
 {
     setTitle(tr("拟合到目标"));
     m_targetLabel->setText(tr("目标"));
+    m_targetLabel->setBuddy(m_target);
     m_target->setItemText(0, tr("平坦"));
     m_target->setItemText(1, tr("目标文件…"));
     m_rangeLabel->setText(tr("频率范围"));
     m_boostLabel->setText(tr("最大提升"));
     m_bandsLabel->setText(tr("频段数"));
+    // One label stands over both ends of the range.
+    m_low->setAccessibleName(tr("频率范围下限"));
+    m_high->setAccessibleName(tr("频率范围上限"));
+    m_boostLabel->setBuddy(m_boost);
+    m_bandsLabel->setBuddy(m_bands);
     m_bands->setToolTip(m_request.graphic ? tr("图示均衡的31个固定频段都参与拟合，只调整增益。") : QString());
     m_cancel->setText(tr("取消"));
     m_apply->setText(tr("应用"));

@@ -81,6 +81,8 @@ void FilterExportDlg::retranslate()
 {
     setTitle(tr("导出滤波器") + QStringLiteral(" - CH-%1").arg(m_channel + 1));
     m_formatLabel->setText(tr("格式"));
+    m_formatLabel->setBuddy(m_format);
+    m_text->setAccessibleName(tr("导出的滤波器文本"));
     m_format->setItemText(0, tr("Equalizer APO / AutoEQ 文本"));
     m_format->setItemText(1, tr("测量软件的滤波器设置文本"));
     m_format->setItemText(2, tr("双二阶系数（48 kHz）"));

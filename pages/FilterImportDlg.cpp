@@ -116,6 +116,8 @@ void FilterImportDlg::retranslate()
 {
     setTitle(tr("导入滤波器"));
     m_apoLabel->setText(tr("APO 声道"));
+    m_apoLabel->setBuddy(m_apoChannel);
+    m_details->setAccessibleName(tr("导入详情"));
     m_cancel->setText(tr("取消"));
     m_apply->setText(tr("应用"));
     showResult();

@@ -1,5 +1,6 @@
 #include "FramelessDialog.h"
 
+#include "ControlNames.h"
 #include "ScaleFactor.h"
 
 #include <QAbstractSpinBox>
@@ -44,6 +45,8 @@ FramelessDialog::FramelessDialog(QWidget* parent) : QDialog(parent)
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setFocusPolicy(Qt::NoFocus);
     connect(m_close, &QPushButton::clicked, this, &FramelessDialog::on_QB_CloseDlg_clicked);
+    // Escape closes the dialog from the keyboard, so the button needs no focus.
+    m_close->setAccessibleName(ControlNames::closeDialog());
 }
 
 void FramelessDialog::setDesignSize(int width, int height)
@@ -69,8 +72,10 @@ void FramelessDialog::on_QB_CloseDlg_clicked()
 
 void FramelessDialog::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
+        m_close->setAccessibleName(ControlNames::closeDialog());
         retranslate();
+    }
     QDialog::changeEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #include "HPFForm.h"
 
+#include "ControlNames.h"
 #include "CrossoverMemory.h"
 #include "CustomButton.h"
 #include "DataLock.h"
@@ -48,7 +49,7 @@ HPFForm::HPFForm(PageContext& context, QWidget* parent) : ChannelPanel(context, 
     m_switch->setObjectName(QStringLiteral("QB_HiFreq_switch"));
     m_switch->setCheckable(true);
     m_switch->setCursor(Qt::PointingHandCursor);
-    m_switch->setFocusPolicy(Qt::NoFocus);
+    m_switch->setFocusPolicy(Qt::TabFocus);
     // Selected means the filter is off.
     m_switch->setPictures(QStringLiteral("EQ/HLPFreq_Open"), QStringLiteral("EQ/HLPFreq_Open"),
                           QStringLiteral("EQ/HLPFreq_Close"), QStringLiteral("EQ/HLPFreq_Close"));
@@ -57,7 +58,7 @@ HPFForm::HPFForm(PageContext& context, QWidget* parent) : ChannelPanel(context, 
 
     m_type = new PictureButton(this);
     m_type->setObjectName(QStringLiteral("QBtn_type"));
-    m_type->setFocusPolicy(Qt::NoFocus);
+    m_type->setFocusPolicy(Qt::TabFocus);
     m_type->setCursor(Qt::PointingHandCursor);
     place(m_type, 84, 38, 98, 22);
     connect(m_type, &QPushButton::clicked, this, &HPFForm::on_QBtn_type_clicked);
@@ -96,7 +97,10 @@ HPFForm::HPFForm(PageContext& context, QWidget* parent) : ChannelPanel(context, 
     m_slopeSlider->move(ScaleFactor::px(186), ScaleFactor::px(104));
     connect(m_slopeSlider, &PixmapSlider::valueChanged, this, &HPFForm::Slot_sliderOct_Changed);
 
-    connect(&context.selection, &OutputSelection::currentChannelChanged, this, [this] { refresh(false); });
+    connect(&context.selection, &OutputSelection::currentChannelChanged, this, [this] {
+        nameControls();
+        refresh(false);
+    });
     connect(&context.dataLock, &DataLock::lockedChanged, this, [this] { refresh(false); });
 
     retranslate();
@@ -187,7 +191,23 @@ void HPFForm::retranslate()
     m_typeName->setText(tr("类型"));
     m_freqName->setText(tr("频率"));
     m_slopeName->setText(tr("斜率"));
+    nameControls();
     showType();
+}
+
+void HPFForm::nameControls()
+{
+    const int c = channel();
+    const QString frequency = ControlNames::filterFrequency(c, m_lowPass);
+    m_switch->setAccessibleName(ControlNames::filterOff(c, m_lowPass));
+    m_type->setAccessibleName(ControlNames::filterType(c, m_lowPass));
+    m_typeSlider->setAccessibleName(ControlNames::slider(ControlNames::filterType(c, m_lowPass)));
+    m_freq->setAccessibleName(frequency);
+    m_freqSlider->setAccessibleName(ControlNames::slider(frequency));
+    m_redu->setAccessibleName(ControlNames::stepDown(frequency));
+    m_add->setAccessibleName(ControlNames::stepUp(frequency));
+    m_slopeBox->setAccessibleName(ControlNames::filterSlope(c, m_lowPass));
+    m_slopeSlider->setAccessibleName(ControlNames::slider(ControlNames::filterSlope(c, m_lowPass)));
 }
 
 void HPFForm::changeEvent(QEvent* event)
@@ -240,6 +260,7 @@ void HPFForm::showType()
     const int typeCode = type(block);
     const bool hasType = slopeCode != 0;
     m_type->setText(typeText(typeCode, slopeCode));
+    m_type->setAccessibleDescription(m_type->text());
     m_type->setEnabled(hasType);
     const QSignalBlocker blocker(m_typeSlider);
     m_typeSlider->setValue(hasType ? typeCode : 0);

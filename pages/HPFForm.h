@@ -86,6 +86,8 @@ private:
     void showType();
     void showSwitch(int hz);
     void retranslate();
+    // The controls' names follow the output shown.
+    void nameControls();
     // The type's name, or "空" for a first-order filter (slope 0), which has no type.
     static QString typeText(int type, int slope);
 

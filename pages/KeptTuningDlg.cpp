@@ -47,6 +47,7 @@ KeptTuningDlg::KeptTuningDlg(Situation situation, int slot, bool withSlots, cons
 
 void KeptTuningDlg::retranslate()
 {
+    m_list->setAccessibleName(tr("不同之处"));
     QString text;
     switch (m_situation) {
     case Situation::OfflineChanges:

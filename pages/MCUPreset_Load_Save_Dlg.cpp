@@ -1,6 +1,7 @@
 #include "MCUPreset_Load_Save_Dlg.h"
 
 #include "ComBoxBtn.h"
+#include "ControlNames.h"
 #include "ImageLock.h"
 #include "Language.h"
 #include "LinkView.h"
@@ -20,6 +21,7 @@
 #include "Theme.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,6 +80,8 @@ MCUPreset_Load_Save_Dlg::MCUPreset_Load_Save_Dlg(PageContext& context, QWidget* 
         b->setTextPixelSize(14);
         place(b, SlotX + SlotStep * (slot - 1), SlotY, SlotWidth, SlotHeight);
         connect(b, &QPushButton::clicked, this, &MCUPreset_Load_Save_Dlg::OnClickPresetBtn);
+        // Delete on a slot with the focus is the keyboard's right click.
+        b->installEventFilter(this);
         m_slotButtons.append(b);
     }
 
@@ -129,6 +133,10 @@ void MCUPreset_Load_Save_Dlg::retranslate()
             m_systemBox->setItemText(i, items.at(i));
     }
     m_switch->update();
+    m_systemBox->setAccessibleName(ControlNames::systemPreset());
+    m_switch->setAccessibleName(ControlNames::recallOrStore());
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        slotButton(slot)->setAccessibleName(ControlNames::presetSlot(slot));
     refresh();
 }
 
@@ -143,13 +151,19 @@ void MCUPreset_Load_Save_Dlg::refresh()
 {
     if (!m_context.link.isConnected()) {
         for (int slot = 1; slot <= SlotCount; ++slot)
-            slotButton(slot)->setText(slotText(QString(), slot, Language::instance().code()));
+            showSlotText(slot, slotText(QString(), slot, Language::instance().code()));
         return;
     }
     for (int slot = 1; slot <= SlotCount; ++slot)
-        slotButton(slot)->setText(
-            slotText(m_context.image.groupName(slot), slot, Language::instance().code()));
+        showSlotText(slot, slotText(m_context.image.groupName(slot), slot, Language::instance().code()));
     markSlot(m_context.image.system().currentPreset());
+}
+
+void MCUPreset_Load_Save_Dlg::showSlotText(int slot, const QString& text)
+{
+    // The slot keeps its name; what it holds is told as the description.
+    slotButton(slot)->setText(text);
+    slotButton(slot)->setAccessibleDescription(text);
 }
 
 void MCUPreset_Load_Save_Dlg::markSlot(int slot)
@@ -240,7 +254,7 @@ void MCUPreset_Load_Save_Dlg::store(int slot)
                         image.outputBytes(lock, channel, Copy::Shadow, 0), layout::OutputBlockSize);
         m_context.pending.slotSave = true;
     }
-    slotButton(slot)->setText(slotText(dialog.name(), slot, Language::instance().code()));
+    showSlotText(slot, slotText(dialog.name(), slot, Language::instance().code()));
     markSlot(slot);
     m_context.window.refreshPresetName();
 }
@@ -266,7 +280,7 @@ void MCUPreset_Load_Save_Dlg::askDelete(int slot)
         image.system().setCurrentPreset(0);
     // Raised once the image is ready: the batch reads the names it sends from it.
     m_context.pending.slotToDelete = slot;
-    slotButton(slot)->setText(slotText(QString(), slot, Language::instance().code()));
+    showSlotText(slot, slotText(QString(), slot, Language::instance().code()));
     if (current) {
         markSlot(0);
         m_context.window.refreshPresetName();
@@ -301,6 +315,13 @@ void MCUPreset_Load_Save_Dlg::mousePressEvent(QMouseEvent* event)
 
 bool MCUPreset_Load_Save_Dlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        const int slot = m_slotButtons.indexOf(qobject_cast<PictureButton*>(watched)) + 1;
+        if (slot >= 1) {
+            askDelete(slot);
+            return true;
+        }
+    }
     if (watched == m_systemBox && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
         m_boxHover = event->type() == QEvent::Enter;
         update(m_systemBox->geometry());

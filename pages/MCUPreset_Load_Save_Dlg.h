@@ -19,7 +19,8 @@ struct PageContext;
 
 // The preset panel of the Home page: the processor's six preset slots as
 // buttons that recall a slot, or store the current program into it under a
-// name (the switch chooses which); a right click deletes a slot. The box
+// name (the switch chooses which); a right click, or Delete on the slot with
+// the keyboard focus, deletes a slot. The box
 // loads one of the three factory system presets.
 //
 // The panel only prepares the image and raises the pending-operation flags;
@@ -81,6 +82,7 @@ private:
     void askDelete(int slot);
     void copyName(int fromGroup, int toGroup);
     void startGuard();
+    void showSlotText(int slot, const QString& text);
 
     PageContext& m_context;
     QLabel* m_title;

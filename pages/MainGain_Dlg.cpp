@@ -1,5 +1,6 @@
 #include "MainGain_Dlg.h"
 
+#include "ControlNames.h"
 #include "MainWindowRef.h"
 #include "NumSpin.h"
 #include "ParameterImage.h"
@@ -28,7 +29,7 @@ MainGain_Dlg::MainGain_Dlg(ParameterImage& image, MainWindowRef& window, QWidget
     m_mute->setObjectName(QStringLiteral("QButton_GainMute"));
     m_mute->setCheckable(true);
     m_mute->setCursor(Qt::PointingHandCursor);
-    m_mute->setFocusPolicy(Qt::NoFocus);
+    m_mute->setFocusPolicy(Qt::TabFocus);
     // Checked means sound on.
     m_mute->setPictures(QStringLiteral("Output/MUTESel"), QStringLiteral("Output/MUTESel"),
                         QStringLiteral("Output/MUTENormal"), QStringLiteral("Output/MUTEFocus"));
@@ -68,6 +69,9 @@ void MainGain_Dlg::retranslate()
 {
     m_label->setText(tr("总音量"));
     m_mute->setToolTip(tr("静音"));
+    m_mute->setAccessibleName(ControlNames::masterMute());
+    m_spin->setAccessibleName(ControlNames::masterVolume());
+    m_slider->setAccessibleName(ControlNames::slider(ControlNames::masterVolume()));
 }
 
 void MainGain_Dlg::changeEvent(QEvent* event)

@@ -1,5 +1,6 @@
 #include "MixControl.h"
 
+#include "ControlNames.h"
 #include "CustomButton.h"
 #include "NumSpin.h"
 #include "ParameterImage.h"
@@ -79,6 +80,15 @@ MixControl::MixControl(ParameterImage& image, int output, int input, QWidget* pa
                       Theme::pixmap(QStringLiteral("MixInput/Channel_Normal")),
                       Theme::pixmap(QStringLiteral("MixInput/Thumb"))};
     showTools(false);
+}
+
+void MixControl::nameControls(const QString& inputName)
+{
+    const QString level = ControlNames::mixerLevel(inputName, m_output);
+    m_box->setAccessibleName(level);
+    m_slider->setAccessibleName(ControlNames::slider(level));
+    m_redu->setAccessibleName(ControlNames::stepDown(level));
+    m_add->setAccessibleName(ControlNames::stepUp(level));
 }
 
 int MixControl::storedLevel() const

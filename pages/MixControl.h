@@ -38,6 +38,8 @@ public:
     int input() const { return m_input; }
     bool isHighlighted() const { return m_highlighted; }
 
+    // Names the controls after the input's name in the interface language.
+    void nameControls(const QString& inputName);
     // Shows the stored level capped at 100, or 0 while the data is locked.
     void refresh(bool locked);
 

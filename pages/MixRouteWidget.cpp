@@ -45,8 +45,11 @@ void MixRouteWidget::refresh(bool locked)
 
 void MixRouteWidget::retranslate()
 {
-    for (MixControl* cell : m_cells)
-        cell->setToolTip(mixerInputName(cell->input()));
+    for (MixControl* cell : m_cells) {
+        const QString input = mixerInputName(cell->input());
+        cell->setToolTip(input);
+        cell->nameControls(input);
+    }
 }
 
 } // namespace vqd

@@ -1,5 +1,6 @@
 #include "MixerForm.h"
 
+#include "ControlNames.h"
 #include "DataLock.h"
 #include "ImageLock.h"
 #include "MixControl.h"
@@ -182,6 +183,7 @@ void MixerForm::Slot_ModelSwitch_Changed(int m_type)
 
 void MixerForm::retranslate()
 {
+    m_switch->setAccessibleName(ControlNames::mixerInputMode());
     for (int i = 0; i < m_inputLabels.size(); ++i)
         m_inputLabels[i]->setText(mixerInputName(i));
     for (MixRouteWidget* route : m_routes)

@@ -1,5 +1,6 @@
 #include "OutEQControls.h"
 
+#include "ControlNames.h"
 #include "EqBandEdits.h"
 #include "NumSpin.h"
 #include "ParameterImage.h"
@@ -7,6 +8,7 @@
 #include "ScaleFactor.h"
 #include "ValueScales.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -61,7 +63,7 @@ OutEQControls::OutEQControls(ParameterImage& image, EqBandEdits& edits, int band
     m_bypass = new PictureButton(this);
     m_bypass->setObjectName(QStringLiteral("QB_ByPass"));
     m_bypass->setCheckable(true);
-    m_bypass->setFocusPolicy(Qt::NoFocus);
+    m_bypass->setFocusPolicy(Qt::TabFocus);
     m_bypass->setCursor(Qt::PointingHandCursor);
     m_bypass->setPictures(QStringLiteral("Public/EQ/EQByPass_Normal"),
                           QStringLiteral("Public/EQ/EQByPass_Focus"),
@@ -89,6 +91,30 @@ OutEQControls::OutEQControls(ParameterImage& image, EqBandEdits& edits, int band
     connect(m_bypass, &QPushButton::clicked, this, &OutEQControls::on_QB_ByPass_clicked);
     setNumberHighlighted(false);
     setBoxColours();
+    nameControls();
+}
+
+void OutEQControls::setChannel(int channel)
+{
+    if (channel == m_channel)
+        return;
+    m_channel = channel;
+    nameControls();
+}
+
+void OutEQControls::nameControls()
+{
+    m_freq->setAccessibleName(ControlNames::bandFrequency(m_channel, m_band));
+    m_width->setAccessibleName(ControlNames::bandQ(m_channel, m_band));
+    m_gain->setAccessibleName(ControlNames::bandGain(m_channel, m_band));
+    m_bypass->setAccessibleName(ControlNames::bandBypass(m_channel, m_band));
+}
+
+void OutEQControls::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        nameControls();
+    QWidget::changeEvent(event);
 }
 
 void OutEQControls::setEnvironment(NumSpinEnvironment* environment)

@@ -24,7 +24,8 @@ public:
 
     int band() const { return m_band; }
     int channel() const { return m_channel; }
-    void setChannel(int channel) { m_channel = channel; }
+    // The boxes' names say the output as well as the band.
+    void setChannel(int channel);
     // Gain step of the gain box and the "Restore" answer of its out-of-range report.
     void setEnvironment(NumSpinEnvironment* environment);
 
@@ -60,8 +61,10 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void nameControls();
     void setBoxColours();
     void refreshBypass();
 

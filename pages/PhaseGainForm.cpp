@@ -1,5 +1,6 @@
 #include "PhaseGainForm.h"
 
+#include "ControlNames.h"
 #include "CustomButton.h"
 #include "DataLock.h"
 #include "NumSpin.h"
@@ -52,7 +53,7 @@ PhaseGainForm::PhaseGainForm(PageContext& context, QWidget* parent) : ChannelPan
     m_polarity = new PictureButton(this);
     m_polarity->setObjectName(QStringLiteral("QBtn_Phase"));
     m_polarity->setCheckable(true);
-    m_polarity->setFocusPolicy(Qt::NoFocus);
+    m_polarity->setFocusPolicy(Qt::TabFocus);
     m_polarity->setCursor(Qt::PointingHandCursor);
     place(m_polarity, 208, 7, 80, 22);
     connect(m_polarity, &QPushButton::clicked, this, &PhaseGainForm::on_QBtn_Phase_clicked);
@@ -128,6 +129,20 @@ void PhaseGainForm::retranslate()
     const int role = roles::validCode(m_context.image.system().role(channel()));
     m_phaseTitle->setText(bassPhase(role) ? tr("低音相位") : tr("相位"));
     showPolarity(m_polarity->isChecked());
+    nameControls();
+}
+
+void PhaseGainForm::nameControls()
+{
+    const int c = channel();
+    const QString gain = ControlNames::channelGain(c);
+    m_gain->setAccessibleName(gain);
+    m_gainSlider->setAccessibleName(ControlNames::slider(gain));
+    m_redu->setAccessibleName(ControlNames::stepDown(gain));
+    m_add->setAccessibleName(ControlNames::stepUp(gain));
+    m_polarity->setAccessibleName(ControlNames::channelPolarity(c));
+    m_phase->setAccessibleName(ControlNames::channelPhase(c));
+    m_phaseSlider->setAccessibleName(ControlNames::slider(ControlNames::channelPhase(c)));
 }
 
 void PhaseGainForm::changeEvent(QEvent* event)

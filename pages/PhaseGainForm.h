@@ -58,6 +58,8 @@ private:
     bool storePhase(int code);
     void showPolarity(bool inverted);
     void retranslate();
+    // The controls' names follow the output shown.
+    void nameControls();
 
     bool m_subwoofer = false;
     QLabel* m_title;

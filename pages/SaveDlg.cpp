@@ -59,6 +59,7 @@ void SaveDlg::retranslate()
     setTitle(tr("请输入场景名"));
     const QString number = tr("序号") + QString::number(m_slot) + tr("：");
     m_label->setText(number);
+    m_label->setBuddy(m_edit);
     setWindowTitle(number);
     m_next->setText(tr("确定"));
     m_skip->setText(tr("取消"));

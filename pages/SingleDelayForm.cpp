@@ -1,5 +1,6 @@
 #include "SingleDelayForm.h"
 
+#include "ControlNames.h"
 #include "DataLock.h"
 #include "DelayGroups.h"
 #include "NumSpin.h"
@@ -69,7 +70,7 @@ SingleDelayForm::SingleDelayForm(PageContext& context, NumSpinEnvironment& envir
         b->setObjectName(QStringLiteral("QBtn_Groud%1").arg(i + 1));
         b->setCheckable(true);
         b->setCursor(Qt::PointingHandCursor);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setPictures(QStringLiteral("Delay_Uint/A_Normal"), QStringLiteral("Delay_Uint/A_Focus"),
                        QStringLiteral("Delay_Uint/A_Sel"));
         b->setTextColors(QColor(QStringLiteral("#bbc6d1")), QColor(QStringLiteral("#e0effb")));
@@ -104,7 +105,6 @@ SingleDelayForm::SingleDelayForm(PageContext& context, NumSpinEnvironment& envir
                          Theme::stretchedPixmap(QStringLiteral("Delay_SL_Focus"), SliderWidth),
                          Theme::pixmap(QStringLiteral("Out_Gain_Thumb")));
     m_slider->setRange(0, scales::MaxDelay);
-    m_slider->setFocusPolicy(Qt::ClickFocus);
     m_slider->move(px(8), px(74));
     connect(m_slider, &PixmapSlider::valueChanged, this, &SingleDelayForm::SLOT_SliderDelayChanged);
     // The boxes and the slider take their own presses; a press on them still picks the row.
@@ -131,7 +131,22 @@ void SingleDelayForm::setChannel(int channel)
     m_channel = channel;
     for (NumSpin* box : {m_ms, m_cm, m_inch})
         box->setRoute(channel);
+    nameControls();
     refresh();
+}
+
+void SingleDelayForm::nameControls()
+{
+    if (m_channel < 0)
+        return;
+    m_ms->setAccessibleName(ControlNames::delayMilliseconds(m_channel));
+    m_cm->setAccessibleName(ControlNames::delayCentimetres(m_channel));
+    m_inch->setAccessibleName(ControlNames::delayInches(m_channel));
+    m_slider->setAccessibleName(ControlNames::slider(ControlNames::delay(m_channel)));
+    for (int i = 0; i < GroupButtonCount; ++i)
+        m_groups[size_t(i)]->setAccessibleName(i < GroupButtonCount - 1
+                                                   ? ControlNames::delayGroup(m_channel, i + 1)
+                                                   : ControlNames::noDelayGroup(m_channel));
 }
 
 void SingleDelayForm::setSelected(bool selected)
@@ -145,6 +160,7 @@ void SingleDelayForm::setSelected(bool selected)
 void SingleDelayForm::retranslate()
 {
     m_groupText->setText(tr("延时群组"));
+    nameControls();
     refresh();
 }
 

@@ -67,6 +67,7 @@ protected:
 private:
     // A press anywhere on the row makes its output the selected channel.
     void select();
+    void nameControls();
     void changeDelay(int samples);
     void showDelay(int samples);
     NumSpin* makeBox(const char* name, int kind, NumSpinEnvironment& environment);

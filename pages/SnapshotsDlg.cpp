@@ -69,6 +69,10 @@ void SnapshotsDlg::retranslate()
     m_saveTitle->setText(tr("把现在的调音保存为快照（保存在本电脑上）："));
     m_name->setPlaceholderText(tr("名称"));
     m_note->setPlaceholderText(tr("备注（可不填）"));
+    // The placeholders vanish once something is typed; the names stay.
+    m_name->setAccessibleName(tr("快照名称"));
+    m_note->setAccessibleName(tr("快照备注"));
+    m_list->setAccessibleName(tr("已保存的快照"));
     m_save->setText(tr("保存快照"));
     m_delete->setText(tr("删除"));
     m_restore->setText(tr("恢复"));

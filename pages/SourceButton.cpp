@@ -11,7 +11,7 @@ SourceButton::SourceButton(int code, const QString& pictureBase, QWidget* parent
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setPictureSet(pictureBase);
 }
 

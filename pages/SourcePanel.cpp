@@ -95,8 +95,11 @@ QString SourcePanel::captionText(int code)
 
 void SourcePanel::retranslateSources()
 {
-    for (int i = 0; i < m_buttons.size(); ++i)
-        m_captions[i]->setText(captionText(m_buttons[i]->code()));
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        const QString caption = captionText(m_buttons[i]->code());
+        m_captions[i]->setText(caption);
+        m_buttons[i]->setAccessibleName(tileName(caption));
+    }
 }
 
 void SourcePanel::paintEvent(QPaintEvent* event)

@@ -38,7 +38,10 @@ protected:
                             int index);
     // Checks the tile of `code` and highlights its caption; the others not.
     void showChosen(int code);
+    // Captions and tile names in the interface language.
     void retranslateSources();
+    // What the tile of `source` (its caption) is called for screen readers.
+    virtual QString tileName(const QString& source) const = 0;
     void paintEvent(QPaintEvent* event) override;
 
     // Puts `w` at the designed rectangle (panel coordinates, scale 1).

@@ -1,5 +1,6 @@
 #include "SpeakerForm.h"
 
+#include "ControlNames.h"
 #include "DelayGroups.h"
 #include "MuteButton.h"
 #include "ParameterImage.h"
@@ -104,7 +105,7 @@ SpeakerForm::SpeakerForm(ParameterImage& image, QWidget* parent) : QWidget(paren
         auto* b = new MuteButton(this);
         b->setObjectName(QStringLiteral("QBtn_CHDelay_%1").arg(role));
         b->setCheckable(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setCursor(Qt::PointingHandCursor);
         b->setPictureSet(pictureSet(role));
         const QSize size = b->pictures().size();
@@ -180,6 +181,8 @@ void SpeakerForm::retranslate()
         const int c = m_channels[i];
         m_buttons[i]->setToolTip(c < 0 ? QString()
                                        : QStringLiteral("CH-%1  %2").arg(c + 1).arg(roleName(int(i) + 1)));
+        // A press mutes or unmutes the output; the check mark is only the highlight.
+        m_buttons[i]->setAccessibleName(c < 0 ? QString() : ControlNames::speakerMute(c));
     }
 }
 

@@ -109,6 +109,7 @@ void UpgradeDlg::retranslate()
 {
     setTitle(tr("固件更新"));
     m_fileTitle->setText(tr("固件文件"));
+    m_fileTitle->setBuddy(m_path);
     m_browse->setText(tr("浏览"));
     m_path->setPlaceholderText(tr("未选择固件文件"));
     m_backup->setText(tr("升级前将设备的全部数据保存到电脑"));

@@ -10,7 +10,9 @@ ComBoxBtn::ComBoxBtn(QWidget* parent) : QComboBox(parent), m_edit(new PopupLineE
     setEditable(true);
     m_edit->setReadOnly(true);
     m_edit->setCursor(Qt::PointingHandCursor);
-    m_edit->setFocusPolicy(Qt::NoFocus);
+    // The editor is the box's focus proxy: without Tab focus the box could
+    // not be reached from the keyboard. A click still only opens the list.
+    m_edit->setFocusPolicy(Qt::TabFocus);
     setLineEdit(m_edit);
     setItemDelegate(new ComboBoxDelegate(this));
     setCursor(Qt::PointingHandCursor);

@@ -16,7 +16,13 @@ CustomButton::CustomButton(const QString& text, QWidget* parent) : PictureButton
 
 void CustomButton::init()
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with the keyboard, but a click leaves the focus where the typing is.
+    setFocusPolicy(Qt::TabFocus);
+    // Space or a screen reader's press steps once; the mouse steps by its timers.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_mousePress)
+            emit mouseClicked();
+    });
     m_firstTimer.setSingleShot(true);
     m_firstTimer.setInterval(firstClickMs);
     m_repeatTimer.setInterval(repeatMs);
@@ -48,8 +54,10 @@ void CustomButton::startStepping()
 
 void CustomButton::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_mousePress = true;
         startStepping();
+    }
     PictureButton::mousePressEvent(event);
 }
 
@@ -60,6 +68,7 @@ void CustomButton::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton)
         emit rightButtonClicked(event->globalPos());
     PictureButton::mouseReleaseEvent(event);
+    m_mousePress = false;
 }
 
 void CustomButton::mouseDoubleClickEvent(QMouseEvent* event)
@@ -68,6 +77,7 @@ void CustomButton::mouseDoubleClickEvent(QMouseEvent* event)
     // "+" twice must move the value twice.
     if (event->button() == Qt::LeftButton) {
         emit doubleClicked();
+        m_mousePress = true;
         startStepping();
     }
     PictureButton::mousePressEvent(event);

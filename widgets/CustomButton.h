@@ -6,7 +6,8 @@
 namespace vqd {
 
 // The "+" and "-" step buttons: one click 100 ms after the press, then one
-// every 200 ms for as long as the button is held.
+// every 200 ms for as long as the button is held. A click from the keyboard
+// or a screen reader is one step at once.
 class CustomButton : public PictureButton
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ private:
 
     ClockTimer m_firstTimer;
     ClockTimer m_repeatTimer;
+    bool m_mousePress = false;
 };
 
 } // namespace vqd

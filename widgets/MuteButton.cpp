@@ -9,6 +9,11 @@ MuteButton::MuteButton(QWidget* parent) : PictureButton(parent)
     m_clickTimer.setSingleShot(true);
     m_clickTimer.setInterval(clickDelayMs);
     connect(&m_clickTimer, &ClockTimer::timeout, this, &MuteButton::slotTimerTimeOut);
+    // Space or a screen reader's press cannot be the start of a double-click.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_mousePress)
+            emit mouseClicked();
+    });
 }
 
 void MuteButton::slotTimerTimeOut()
@@ -19,8 +24,10 @@ void MuteButton::slotTimerTimeOut()
 
 void MuteButton::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_mousePress = true;
         m_clickTimer.start();
+    }
     PictureButton::mousePressEvent(event);
 }
 
@@ -29,6 +36,7 @@ void MuteButton::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton)
         emit rightButtonClicked(event->globalPos());
     PictureButton::mouseReleaseEvent(event);
+    m_mousePress = false;
 }
 
 void MuteButton::mouseDoubleClickEvent(QMouseEvent* event)

@@ -7,6 +7,7 @@ namespace vqd {
 
 // A channel button: a single click is reported 200 ms late so that a
 // double-click can cancel it; a double-click never also counts as a click.
+// A click from the keyboard or a screen reader is reported at once.
 class MuteButton : public PictureButton
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ protected:
 
 private:
     ClockTimer m_clickTimer;
+    bool m_mousePress = false;
 };
 
 } // namespace vqd

@@ -59,7 +59,9 @@ void PictureButton::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_pictures.paint(painter, rect(), isChecked(), m_hover, m_mute);
+    // A keyboard user sees where the focus is as the hover look.
+    const bool keyboardFocus = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    m_pictures.paint(painter, rect(), isChecked(), m_hover || keyboardFocus, m_mute);
     if (text().isEmpty())
         return;
     QFont f = font();

@@ -1,8 +1,11 @@
 #include "PixmapSlider.h"
 
+#include "AccessibleControls.h"
 #include "ScaleFactor.h"
 #include "Theme.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -20,7 +23,8 @@ QSize logicalSize(const QPixmap& p)
 
 PixmapSlider::PixmapSlider(QWidget* parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::ClickFocus);
+    installAccessibleControls();
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -63,6 +67,10 @@ void PixmapSlider::setValue(int value)
         return;
     m_value = value;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, m_value);
+        QAccessible::updateAccessibility(&changed);
+    }
     emit valueChanged(m_value);
 }
 
@@ -187,6 +195,36 @@ void PixmapSlider::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_dragging = false;
+}
+
+void PixmapSlider::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        stepUp();
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        stepDown();
+        break;
+    case Qt::Key_PageUp:
+        setValue(m_value + m_pageStep);
+        break;
+    case Qt::Key_PageDown:
+        setValue(m_value - m_pageStep);
+        break;
+    case Qt::Key_Home:
+        setValue(m_minimum);
+        break;
+    case Qt::Key_End:
+        setValue(m_maximum);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void PixmapSlider::focusInEvent(QFocusEvent* event)

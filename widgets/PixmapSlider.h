@@ -8,7 +8,8 @@ namespace vqd {
 
 // A slider drawn from a groove picture and a thumb picture. Its size is the
 // groove's; it is vertical when the groove is at least as tall as it is wide,
-// with the maximum at the top.
+// with the maximum at the top. The arrow keys step it, Page Up and Page Down
+// page it, Home and End take it to its ends.
 class PixmapSlider : public QWidget
 {
     Q_OBJECT
@@ -62,6 +63,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

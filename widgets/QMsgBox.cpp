@@ -67,8 +67,10 @@ void QMsgBox::build()
     m_close = new QPushButton(titleBar);
     m_close->setObjectName(QStringLiteral("QB_CloseDlg"));
     m_close->setFixedSize(px(20), px(20));
+    // Escape closes the box from the keyboard, so the button needs no focus.
     m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setAccessibleName(tr("关闭对话框"));
     titleRow->addWidget(m_title);
     titleRow->addStretch(1);
     titleRow->addWidget(m_close);
@@ -262,6 +264,7 @@ void QMsgBox::setAutoClose(int ms)
 
 void QMsgBox::retranslate()
 {
+    m_close->setAccessibleName(tr("关闭对话框"));
     setType(m_type);
     setButtonLayout(m_layout);
 }

@@ -1,8 +1,11 @@
 #include "SwitchButton.h"
 
+#include "AccessibleControls.h"
 #include "ScaleFactor.h"
 
+#include <QAccessible>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,8 +14,10 @@ namespace vqd {
 
 SwitchButton::SwitchButton(QWidget* parent) : QWidget(parent)
 {
+    installAccessibleControls();
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void SwitchButton::setStyle(Style style)
@@ -31,14 +36,24 @@ QString SwitchButton::segmentText(int segment) const
 void SwitchButton::setValue(int value)
 {
     m_value = value == 0 ? 0 : 1;
+    announce();
     update();
 }
 
 void SwitchButton::select(int value)
 {
     m_value = value;
+    announce();
     emit changeType(m_value);
     update();
+}
+
+void SwitchButton::announce()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent changed(this, segmentText(m_value));
+    QAccessible::updateAccessibility(&changed);
 }
 
 void SwitchButton::Slot_PGCall_func()
@@ -89,6 +104,35 @@ void SwitchButton::paintEvent(QPaintEvent*)
         painter.setPen(text);
         painter.drawText(segments[s], Qt::AlignCenter, segmentText(s));
     }
+    // Only a keyboard user needs to see where the keys go.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        painter.setPen(QPen(QColor("#9fd0ff"), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(track);
+    }
+}
+
+void SwitchButton::keyPressEvent(QKeyEvent* event)
+{
+    // The keys choose a segment; choosing the one already selected is no choice.
+    int wanted = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        wanted = 0;
+        break;
+    case Qt::Key_Right:
+        wanted = 1;
+        break;
+    case Qt::Key_Space:
+        wanted = 1 - m_value;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (wanted != m_value)
+        select(wanted);
+    event->accept();
 }
 
 void SwitchButton::mousePressEvent(QMouseEvent* event)

@@ -6,7 +6,8 @@ namespace vqd {
 
 // A two-segment switch: the left segment is value 0, the right one value 1.
 // A click on a segment selects it and emits changeType(); setting the value
-// from the program does not emit.
+// from the program does not emit. Left and Right choose a segment from the
+// keyboard, Space the other one.
 class SwitchButton : public QWidget
 {
     Q_OBJECT
@@ -39,12 +40,14 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void select(int value);
+    void announce();
 
     Style m_style = InputMode;
     int m_value = 0;

@@ -2,6 +2,253 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>ControlNames</name>
+    <message>
+        <source>%1 滑块</source>
+        <translation>%1 slider</translation>
+    </message>
+    <message>
+        <source>%1 减小</source>
+        <translation>%1 down</translation>
+    </message>
+    <message>
+        <source>%1 增大</source>
+        <translation>%1 up</translation>
+    </message>
+    <message>
+        <source>文件菜单</source>
+        <translation>File menu</translation>
+    </message>
+    <message>
+        <source>选项菜单</source>
+        <translation>Options menu</translation>
+    </message>
+    <message>
+        <source>数据加密</source>
+        <translation>Data encryption</translation>
+    </message>
+    <message>
+        <source>最小化窗口</source>
+        <translation>Minimize window</translation>
+    </message>
+    <message>
+        <source>最大化窗口</source>
+        <translation>Maximize window</translation>
+    </message>
+    <message>
+        <source>关闭窗口</source>
+        <translation>Close window</translation>
+    </message>
+    <message>
+        <source>主页页面</source>
+        <translation>Home page</translation>
+    </message>
+    <message>
+        <source>EQ页面</source>
+        <translation>EQ page</translation>
+    </message>
+    <message>
+        <source>延时页面</source>
+        <translation>Delay page</translation>
+    </message>
+    <message>
+        <source>合频页面</source>
+        <translation>Mixer page</translation>
+    </message>
+    <message>
+        <source>调音B</source>
+        <translation>Tuning B</translation>
+    </message>
+    <message>
+        <source>调音A</source>
+        <translation>Tuning A</translation>
+    </message>
+    <message>
+        <source>复制到另一组调音</source>
+        <translation>Copy tuning to the other side</translation>
+    </message>
+    <message>
+        <source>总音量</source>
+        <translation>Master volume</translation>
+    </message>
+    <message>
+        <source>总音量静音</source>
+        <translation>Master mute</translation>
+    </message>
+    <message>
+        <source>USB连接</source>
+        <translation>USB connection</translation>
+    </message>
+    <message>
+        <source>温度</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>主音源：%1</source>
+        <translation>Main source: %1</translation>
+    </message>
+    <message>
+        <source>辅助音源：%1</source>
+        <translation>Mix source: %1</translation>
+    </message>
+    <message>
+        <source>主音源衰减量</source>
+        <translation>Main source attenuation</translation>
+    </message>
+    <message>
+        <source>系统预设</source>
+        <translation>System preset</translation>
+    </message>
+    <message>
+        <source>调用或保存预置</source>
+        <translation>Recall or store presets</translation>
+    </message>
+    <message>
+        <source>预置位%1</source>
+        <translation>Preset slot %1</translation>
+    </message>
+    <message>
+        <source>选择%1</source>
+        <translation>Select %1</translation>
+    </message>
+    <message>
+        <source>%1 静音</source>
+        <translation>%1 mute</translation>
+    </message>
+    <message>
+        <source>%1 扬声器类型</source>
+        <translation>%1 speaker role</translation>
+    </message>
+    <message>
+        <source>显示%1曲线</source>
+        <translation>Show %1 curve</translation>
+    </message>
+    <message>
+        <source>%1 均衡曲线</source>
+        <translation>%1 EQ curve</translation>
+    </message>
+    <message>
+        <source>%1 波段%2 频率</source>
+        <translation>%1 band %2 frequency</translation>
+    </message>
+    <message>
+        <source>%1 波段%2 Q值</source>
+        <translation>%1 band %2 Q</translation>
+    </message>
+    <message>
+        <source>%1 波段%2 增益</source>
+        <translation>%1 band %2 gain</translation>
+    </message>
+    <message>
+        <source>%1 波段%2 直通</source>
+        <translation>%1 band %2 bypass</translation>
+    </message>
+    <message>
+        <source>%1 低通滤波器关闭</source>
+        <translation>%1 low-pass filter off</translation>
+    </message>
+    <message>
+        <source>%1 高通滤波器关闭</source>
+        <translation>%1 high-pass filter off</translation>
+    </message>
+    <message>
+        <source>%1 低通滤波器类型</source>
+        <translation>%1 low-pass filter type</translation>
+    </message>
+    <message>
+        <source>%1 高通滤波器类型</source>
+        <translation>%1 high-pass filter type</translation>
+    </message>
+    <message>
+        <source>%1 低通滤波器频率</source>
+        <translation>%1 low-pass filter frequency</translation>
+    </message>
+    <message>
+        <source>%1 高通滤波器频率</source>
+        <translation>%1 high-pass filter frequency</translation>
+    </message>
+    <message>
+        <source>%1 低通滤波器斜率</source>
+        <translation>%1 low-pass filter slope</translation>
+    </message>
+    <message>
+        <source>%1 高通滤波器斜率</source>
+        <translation>%1 high-pass filter slope</translation>
+    </message>
+    <message>
+        <source>%1 通道增益</source>
+        <translation>%1 channel gain</translation>
+    </message>
+    <message>
+        <source>%1 反相</source>
+        <translation>%1 inverted polarity</translation>
+    </message>
+    <message>
+        <source>%1 相位</source>
+        <translation>%1 phase</translation>
+    </message>
+    <message>
+        <source>左右联调</source>
+        <translation>Left/right link</translation>
+    </message>
+    <message>
+        <source>锁定输出配置</source>
+        <translation>Lock output configuration</translation>
+    </message>
+    <message>
+        <source>重置输出配置</source>
+        <translation>Reset output configuration</translation>
+    </message>
+    <message>
+        <source>直通所有均衡</source>
+        <translation>Bypass all EQ</translation>
+    </message>
+    <message>
+        <source>EQ增益步径</source>
+        <translation>EQ gain step</translation>
+    </message>
+    <message>
+        <source>%1 延时</source>
+        <translation>%1 delay</translation>
+    </message>
+    <message>
+        <source>%1 延时（毫秒）</source>
+        <translation>%1 delay (ms)</translation>
+    </message>
+    <message>
+        <source>%1 延时（厘米）</source>
+        <translation>%1 delay (cm)</translation>
+    </message>
+    <message>
+        <source>%1 延时（英寸）</source>
+        <translation>%1 delay (inch)</translation>
+    </message>
+    <message>
+        <source>%1 延时群组%2</source>
+        <translation>%1 delay group %2</translation>
+    </message>
+    <message>
+        <source>%1 不加入延时群组</source>
+        <translation>%1 no delay group</translation>
+    </message>
+    <message>
+        <source>%1 扬声器静音</source>
+        <translation>%1 speaker mute</translation>
+    </message>
+    <message>
+        <source>合频输入模式</source>
+        <translation>Mixer input mode</translation>
+    </message>
+    <message>
+        <source>%1 到 %2 电平</source>
+        <translation>%1 to %2 level</translation>
+    </message>
+    <message>
+        <source>关闭对话框</source>
+        <translation>Close dialog</translation>
+    </message>
+</context>
+<context>
     <name>EQFilter</name>
     <message>
         <source>关闭</source>
@@ -922,6 +1169,14 @@ Clear the data?</translation>
         <source>：范围内与目标的剩余偏差为均方根 %1 dB，最大 %2 dB。应用前可继续调整。</source>
         <translation>: remaining error from the target within the range %1 dB rms, %2 dB at most. Adjust the limits before applying if you like.</translation>
     </message>
+    <message>
+        <source>频率范围下限</source>
+        <translation>Frequency range from</translation>
+    </message>
+    <message>
+        <source>频率范围上限</source>
+        <translation>Frequency range to</translation>
+    </message>
 </context>
 <context>
     <name>vqd::FilterExportDlg</name>
@@ -968,6 +1223,10 @@ Clear the data?</translation>
     <message>
         <source>已保存：%1</source>
         <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>导出的滤波器文本</source>
+        <translation>Exported filter text</translation>
     </message>
 </context>
 <context>
@@ -1043,6 +1302,10 @@ Clear the data?</translation>
     <message>
         <source>处理器实际响应与列表的最大偏差：%1 dB（%2 Hz），20 Hz – 20 kHz</source>
         <translation>Largest difference of the processor from the list: %1 dB (at %2 Hz), 20 Hz – 20 kHz</translation>
+    </message>
+    <message>
+        <source>导入详情</source>
+        <translation>Import details</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +1404,10 @@ Clear the data?</translation>
     <message>
         <source>（无）</source>
         <translation>(none)</translation>
+    </message>
+    <message>
+        <source>不同之处</source>
+        <translation>Differences</translation>
     </message>
 </context>
 <context>
@@ -1417,6 +1684,10 @@ Clear the data?</translation>
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>关闭对话框</source>
+        <translation>Close dialog</translation>
+    </message>
 </context>
 <context>
     <name>vqd::RoomEqButton</name>
@@ -1568,6 +1839,18 @@ Clear the data?</translation>
     <message>
         <source>已删除。</source>
         <translation>Deleted.</translation>
+    </message>
+    <message>
+        <source>快照名称</source>
+        <translation>Snapshot name</translation>
+    </message>
+    <message>
+        <source>快照备注</source>
+        <translation>Snapshot note</translation>
+    </message>
+    <message>
+        <source>已保存的快照</source>
+        <translation>Saved snapshots</translation>
     </message>
 </context>
 <context>

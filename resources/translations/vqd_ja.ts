@@ -2,6 +2,253 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="zh_CN">
 <context>
+    <name>ControlNames</name>
+    <message>
+        <source>%1 滑块</source>
+        <translation>%1スライダー</translation>
+    </message>
+    <message>
+        <source>%1 减小</source>
+        <translation>%1を下げる</translation>
+    </message>
+    <message>
+        <source>%1 增大</source>
+        <translation>%1を上げる</translation>
+    </message>
+    <message>
+        <source>文件菜单</source>
+        <translation>ファイルメニュー</translation>
+    </message>
+    <message>
+        <source>选项菜单</source>
+        <translation>オプションメニュー</translation>
+    </message>
+    <message>
+        <source>数据加密</source>
+        <translation>データ暗号化</translation>
+    </message>
+    <message>
+        <source>最小化窗口</source>
+        <translation>ウィンドウを最小化</translation>
+    </message>
+    <message>
+        <source>最大化窗口</source>
+        <translation>ウィンドウを最大化</translation>
+    </message>
+    <message>
+        <source>关闭窗口</source>
+        <translation>ウィンドウを閉じる</translation>
+    </message>
+    <message>
+        <source>主页页面</source>
+        <translation>ホームページ</translation>
+    </message>
+    <message>
+        <source>EQ页面</source>
+        <translation>EQページ</translation>
+    </message>
+    <message>
+        <source>延时页面</source>
+        <translation>ディレイページ</translation>
+    </message>
+    <message>
+        <source>合频页面</source>
+        <translation>ミキサーページ</translation>
+    </message>
+    <message>
+        <source>调音B</source>
+        <translation>チューニングB</translation>
+    </message>
+    <message>
+        <source>调音A</source>
+        <translation>チューニングA</translation>
+    </message>
+    <message>
+        <source>复制到另一组调音</source>
+        <translation>もう一方のチューニングへコピー</translation>
+    </message>
+    <message>
+        <source>总音量</source>
+        <translation>マスター音量</translation>
+    </message>
+    <message>
+        <source>总音量静音</source>
+        <translation>マスターミュート</translation>
+    </message>
+    <message>
+        <source>USB连接</source>
+        <translation>USB接続</translation>
+    </message>
+    <message>
+        <source>温度</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>主音源：%1</source>
+        <translation>メイン音源：%1</translation>
+    </message>
+    <message>
+        <source>辅助音源：%1</source>
+        <translation>ミックス音源：%1</translation>
+    </message>
+    <message>
+        <source>主音源衰减量</source>
+        <translation>メイン音源の減衰量</translation>
+    </message>
+    <message>
+        <source>系统预设</source>
+        <translation>システムプリセット</translation>
+    </message>
+    <message>
+        <source>调用或保存预置</source>
+        <translation>プリセットの呼び出し/保存</translation>
+    </message>
+    <message>
+        <source>预置位%1</source>
+        <translation>プリセットスロット%1</translation>
+    </message>
+    <message>
+        <source>选择%1</source>
+        <translation>%1を選択</translation>
+    </message>
+    <message>
+        <source>%1 静音</source>
+        <translation>%1 ミュート</translation>
+    </message>
+    <message>
+        <source>%1 扬声器类型</source>
+        <translation>%1 スピーカータイプ</translation>
+    </message>
+    <message>
+        <source>显示%1曲线</source>
+        <translation>%1のカーブを表示</translation>
+    </message>
+    <message>
+        <source>%1 均衡曲线</source>
+        <translation>%1 EQカーブ</translation>
+    </message>
+    <message>
+        <source>%1 波段%2 频率</source>
+        <translation>%1 バンド%2 周波数</translation>
+    </message>
+    <message>
+        <source>%1 波段%2 Q值</source>
+        <translation>%1 バンド%2 Q</translation>
+    </message>
+    <message>
+        <source>%1 波段%2 增益</source>
+        <translation>%1 バンド%2 ゲイン</translation>
+    </message>
+    <message>
+        <source>%1 波段%2 直通</source>
+        <translation>%1 バンド%2 バイパス</translation>
+    </message>
+    <message>
+        <source>%1 低通滤波器关闭</source>
+        <translation>%1 ローパスフィルターオフ</translation>
+    </message>
+    <message>
+        <source>%1 高通滤波器关闭</source>
+        <translation>%1 ハイパスフィルターオフ</translation>
+    </message>
+    <message>
+        <source>%1 低通滤波器类型</source>
+        <translation>%1 ローパスフィルタータイプ</translation>
+    </message>
+    <message>
+        <source>%1 高通滤波器类型</source>
+        <translation>%1 ハイパスフィルタータイプ</translation>
+    </message>
+    <message>
+        <source>%1 低通滤波器频率</source>
+        <translation>%1 ローパスフィルター周波数</translation>
+    </message>
+    <message>
+        <source>%1 高通滤波器频率</source>
+        <translation>%1 ハイパスフィルター周波数</translation>
+    </message>
+    <message>
+        <source>%1 低通滤波器斜率</source>
+        <translation>%1 ローパスフィルタースロープ</translation>
+    </message>
+    <message>
+        <source>%1 高通滤波器斜率</source>
+        <translation>%1 ハイパスフィルタースロープ</translation>
+    </message>
+    <message>
+        <source>%1 通道增益</source>
+        <translation>%1 チャンネルゲイン</translation>
+    </message>
+    <message>
+        <source>%1 反相</source>
+        <translation>%1 逆相</translation>
+    </message>
+    <message>
+        <source>%1 相位</source>
+        <translation>%1 位相</translation>
+    </message>
+    <message>
+        <source>左右联调</source>
+        <translation>L/R連動</translation>
+    </message>
+    <message>
+        <source>锁定输出配置</source>
+        <translation>出力構成をロック</translation>
+    </message>
+    <message>
+        <source>重置输出配置</source>
+        <translation>出力構成をリセット</translation>
+    </message>
+    <message>
+        <source>直通所有均衡</source>
+        <translation>全EQをバイパス</translation>
+    </message>
+    <message>
+        <source>EQ增益步径</source>
+        <translation>EQゲインステップ</translation>
+    </message>
+    <message>
+        <source>%1 延时</source>
+        <translation>%1 ディレイ</translation>
+    </message>
+    <message>
+        <source>%1 延时（毫秒）</source>
+        <translation>%1 ディレイ（ms）</translation>
+    </message>
+    <message>
+        <source>%1 延时（厘米）</source>
+        <translation>%1 ディレイ（cm）</translation>
+    </message>
+    <message>
+        <source>%1 延时（英寸）</source>
+        <translation>%1 ディレイ（inch）</translation>
+    </message>
+    <message>
+        <source>%1 延时群组%2</source>
+        <translation>%1 遅延グループ%2</translation>
+    </message>
+    <message>
+        <source>%1 不加入延时群组</source>
+        <translation>%1 遅延グループなし</translation>
+    </message>
+    <message>
+        <source>%1 扬声器静音</source>
+        <translation>%1 スピーカーミュート</translation>
+    </message>
+    <message>
+        <source>合频输入模式</source>
+        <translation>ミキサー入力モード</translation>
+    </message>
+    <message>
+        <source>%1 到 %2 电平</source>
+        <translation>%1 → %2 レベル</translation>
+    </message>
+    <message>
+        <source>关闭对话框</source>
+        <translation>ダイアログを閉じる</translation>
+    </message>
+</context>
+<context>
     <name>EQFilter</name>
     <message>
         <source>关闭</source>
@@ -922,6 +1169,14 @@
         <source>：范围内与目标的剩余偏差为均方根 %1 dB，最大 %2 dB。应用前可继续调整。</source>
         <translation>：範囲内の目標との残差は RMS %1 dB、最大 %2 dB。適用前に条件を変えられます。</translation>
     </message>
+    <message>
+        <source>频率范围下限</source>
+        <translation>周波数範囲の下限</translation>
+    </message>
+    <message>
+        <source>频率范围上限</source>
+        <translation>周波数範囲の上限</translation>
+    </message>
 </context>
 <context>
     <name>vqd::FilterExportDlg</name>
@@ -968,6 +1223,10 @@
     <message>
         <source>已保存：%1</source>
         <translation>保存しました：%1</translation>
+    </message>
+    <message>
+        <source>导出的滤波器文本</source>
+        <translation>書き出したフィルターのテキスト</translation>
     </message>
 </context>
 <context>
@@ -1043,6 +1302,10 @@
     <message>
         <source>处理器实际响应与列表的最大偏差：%1 dB（%2 Hz），20 Hz – 20 kHz</source>
         <translation>プロセッサーの応答とリストの最大差：%1 dB（%2 Hz）、20 Hz – 20 kHz</translation>
+    </message>
+    <message>
+        <source>导入详情</source>
+        <translation>読み込みの詳細</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +1404,10 @@
     <message>
         <source>（无）</source>
         <translation>（なし）</translation>
+    </message>
+    <message>
+        <source>不同之处</source>
+        <translation>相違点</translation>
     </message>
 </context>
 <context>
@@ -1417,6 +1684,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>关闭对话框</source>
+        <translation>ダイアログを閉じる</translation>
+    </message>
 </context>
 <context>
     <name>vqd::RoomEqButton</name>
@@ -1568,6 +1839,18 @@
     <message>
         <source>已删除。</source>
         <translation>削除しました。</translation>
+    </message>
+    <message>
+        <source>快照名称</source>
+        <translation>スナップショット名</translation>
+    </message>
+    <message>
+        <source>快照备注</source>
+        <translation>スナップショットのメモ</translation>
+    </message>
+    <message>
+        <source>已保存的快照</source>
+        <translation>保存済みのスナップショット</translation>
     </message>
 </context>
 <context>

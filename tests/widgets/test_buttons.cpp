@@ -98,6 +98,38 @@ private slots:
         QCOMPARE(clicked.count(), 1);
     }
 
+    void keyboardClickCountsAtOnce_data()
+    {
+        QTest::addColumn<bool>("step");
+        QTest::addRow("mute button") << false;
+        QTest::addRow("step button") << true;
+    }
+    void keyboardClickCountsAtOnce()
+    {
+        // Space, or a screen reader's press, is one click with no timer behind
+        // it: no double-click can follow, and nothing is held.
+        QFETCH(bool, step);
+        ManualClock clock;
+        std::unique_ptr<PictureButton> b;
+        if (step) {
+            auto* s = new CustomButton(QStringLiteral("+"));
+            s->setClock(clock);
+            b.reset(s);
+        } else {
+            auto* m = new MuteButton;
+            m->setClock(clock);
+            b.reset(m);
+        }
+        QVERIFY(b->focusPolicy() & Qt::TabFocus);
+        QSignalSpy clicked(b.get(), SIGNAL(mouseClicked()));
+        QTest::keyClick(b.get(), Qt::Key_Space);
+        QCOMPARE(clicked.count(), 1);
+        b->click();
+        QCOMPARE(clicked.count(), 2);
+        clock.advance(1000);
+        QCOMPARE(clicked.count(), 2);
+    }
+
     void hoverPicksThePicture()
     {
         MuteButton b;

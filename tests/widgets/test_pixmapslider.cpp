@@ -1,5 +1,6 @@
 #include "PixmapSlider.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
@@ -105,6 +106,51 @@ private slots:
         QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(150, 10));
         QCOMPARE(s.value(), 10);
         QCOMPARE(clicked.count(), 0);
+    }
+
+    void keysStepPageAndJump_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("value");
+        QTest::addRow("right steps up") << int(Qt::Key_Right) << 51;
+        QTest::addRow("up steps up") << int(Qt::Key_Up) << 51;
+        QTest::addRow("left steps down") << int(Qt::Key_Left) << 49;
+        QTest::addRow("down steps down") << int(Qt::Key_Down) << 49;
+        QTest::addRow("page up") << int(Qt::Key_PageUp) << 60;
+        QTest::addRow("page down") << int(Qt::Key_PageDown) << 40;
+        QTest::addRow("home") << int(Qt::Key_Home) << 0;
+        QTest::addRow("end") << int(Qt::Key_End) << 100;
+    }
+    void keysStepPageAndJump()
+    {
+        QFETCH(int, key);
+        QFETCH(int, value);
+        PixmapSlider s;
+        s.setPixmaps(block(210, 20), block(210, 20), block(10, 20));
+        s.setRange(0, 100);
+        s.setPageStep(10);
+        s.setValue(50);
+        QSignalSpy changed(&s, &PixmapSlider::valueChanged);
+        QTest::keyClick(&s, Qt::Key(key));
+        QCOMPARE(s.value(), value);
+        QCOMPARE(changed.count(), 1);
+        // At an end a key that would go further changes nothing.
+        s.setValue(value < 50 ? 0 : 100);
+        changed.clear();
+        QTest::keyClick(&s, Qt::Key(key));
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void tabReachesIt()
+    {
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* s = new PixmapSlider(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(s->hasFocus());
     }
 
     void focusLook()

@@ -155,6 +155,33 @@ private slots:
         QCOMPARE(sw.segmentText(1), QStringLiteral("保存"));
     }
 
+    void switchButtonKeys_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::addRow("right picks the right segment") << 0 << int(Qt::Key_Right) << 1;
+        QTest::addRow("left picks the left segment") << 1 << int(Qt::Key_Left) << 0;
+        QTest::addRow("space picks the other from the left") << 0 << int(Qt::Key_Space) << 1;
+        QTest::addRow("space picks the other from the right") << 1 << int(Qt::Key_Space) << 0;
+        QTest::addRow("right on the right segment") << 1 << int(Qt::Key_Right) << 1;
+        QTest::addRow("left on the left segment") << 0 << int(Qt::Key_Left) << 0;
+    }
+    void switchButtonKeys()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        SwitchButton sw;
+        QCOMPARE(sw.focusPolicy(), Qt::StrongFocus);
+        sw.setValue(from);
+        QSignalSpy changed(&sw, &SwitchButton::changeType);
+        QTest::keyClick(&sw, Qt::Key(key));
+        QCOMPARE(sw.value(), to);
+        // A key that leaves the segment as it was is no choice of the user's.
+        QCOMPARE(changed.count(), from == to ? 0 : 1);
+    }
+
     void widgetTreeIsScaled()
     {
         QWidget dialog;
