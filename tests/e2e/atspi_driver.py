@@ -5,11 +5,10 @@ Every wait polls for the state that matters up to a generous limit; nothing
 here sleeps a fixed time and then assumes the tool has caught up.
 """
 
-import os
-import subprocess
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 # Generous: a loaded two-core machine builds in the background while the suite runs.
 DEFAULT_TIMEOUT = 30.0
@@ -20,11 +19,20 @@ class E2EError(AssertionError):
     pass
 
 
+def pump():
+    """Delivers the accessibility events that have arrived (they come through
+    GLib's main context, which nothing else here runs)."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
 def wait_until(what, predicate, timeout=DEFAULT_TIMEOUT):
     """Polls `predicate` until it returns something true and returns that."""
     deadline = time.monotonic() + timeout
     last_error = None
     while True:
+        pump()
         try:
             value = predicate()
             if value:
@@ -105,7 +113,37 @@ class Tuner:
 
     def __init__(self, pid):
         self.pid = pid
+        # Popup menus are no children of the application (Qt leaves popups out
+        # of its top-level list): they are only seen when they show.
+        self._shown = []
+        pyatspi.Registry.registerEventListener(self._on_showing, "object:state-changed:showing")
         self.app = wait_until(f"the tuner (pid {pid}) on the accessibility bus", self._find_app, timeout=60)
+
+    def _on_showing(self, event):
+        try:
+            if event.detail1 and event.source.get_process_id() == self.pid:
+                self._shown.append(event.source)
+        except Exception:
+            pass
+
+    def shown_mark(self):
+        pump()
+        return len(self._shown)
+
+    def popup_menu(self, since):
+        """The popup menu that showed after `since` (a shown_mark())."""
+        def find():
+            menus = [n for n in self._shown[since:] if role(n) == "popup menu" and showing(n)]
+            return menus[-1] if menus else None
+        return wait_until("a popup menu", find)
+
+    def menu_entry(self, button, entry):
+        """Opens the menu behind `button` and chooses `entry`."""
+        since = self.shown_mark()
+        self.press(button)
+        menu = self.popup_menu(since)
+        item = self.find(f"menu entry {entry!r}", lambda n: role(n) == "menu item" and n.name == entry, root=menu)
+        self.click(item)
 
     def _find_app(self):
         desktop = pyatspi.Registry.getDesktop(0)
@@ -129,6 +167,13 @@ class Tuner:
                     return window
             return None
         return wait_until("the main window", find)
+
+    def wait_main_active(self):
+        """Until the main window is the active one again: a click that comes
+        while a closing dialog still holds the input is lost."""
+        window = self.main_window()
+        wait_until("the main window active", lambda: state(window, pyatspi.STATE_ACTIVE))
+        return window
 
     def find_all(self, match, root=None):
         roots = [root] if root is not None else self.windows()
@@ -164,9 +209,13 @@ class Tuner:
             raise E2EError(f"{error}\n" + "\n".join(self.dump_windows())) from None
 
     def window_with(self, what, match, timeout=DEFAULT_TIMEOUT):
-        """A top-level window (dialog, message box, menu) holding a node `match` accepts."""
+        """A window besides the main one (a dialog, a message box) holding a node `match` accepts."""
+        main = self.main_window()
+
         def find():
             for window in reversed(self.windows()):
+                if window == main:
+                    continue
                 if any(match(n) for n in walk(window)):
                     return window
             return None
@@ -188,7 +237,13 @@ class Tuner:
         action = node.queryAction()
         if action.nActions < 1:
             raise E2EError(f"{describe(node)} has no action")
-        action.doAction(0)
+        try:
+            action.doAction(0)
+        except GLib.GError as error:
+            # An action that opens a modal dialog answers only once the dialog
+            # closes; the caller waits for the dialog itself.
+            if "Did not receive a reply" not in str(error):
+                raise
 
     def action(self, node, name):
         action = node.queryAction()
@@ -216,18 +271,16 @@ class Tuner:
     def focus(self, node):
         node.queryComponent().grabFocus()
 
-    def center(self, node):
-        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        return extents.x + extents.width // 2, extents.y + extents.height // 2
+    def extents(self, node):
+        e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return e.x, e.y, e.width, e.height
 
-    def click(self, node, button=1):
-        """A real pointer click in the middle of the node, through the X server."""
-        x, y = self.center(node)
+    def click_at(self, x, y, button=1):
+        """A real pointer click, through the X server (the registry's XTest)."""
         pyatspi.Registry.generateMouseEvent(x, y, f"b{button}c")
 
-    def keys(self, *names):
-        """Key presses by X keysym name (Return, Escape, ctrl+s ...), through the X server."""
-        subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
-
-    def type_text(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+    def click(self, node, button=1):
+        """A click in the middle of the node: what a checkable button needs,
+        whose accessible action only flips its state without a click."""
+        x, y, width, height = self.extents(node)
+        self.click_at(x + width // 2, y + height // 2, button)

@@ -93,14 +93,30 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset NO_AT_BRIDGE QT_QPA_PLATFORM QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON AT_SPI_BUS \
   DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY DISPLAY XAUTHORITY
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# No bytecode caches in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 # English: the names the steps look for are the English texts.
 mkdir -p "$XDG_CONFIG_HOME/NV VQD-R260"
 printf '[General]\nLang=1\n' >"$XDG_CONFIG_HOME/NV VQD-R260/Setting.conf"
 
-# X: the server picks a free display itself and writes its number.
-start xvfb.log Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display"
-wait_for "Xvfb" 30 test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
+# X on a free display. Numbers from 100 up leave the low ones to desktops and
+# other tools; a number another server takes first makes Xvfb exit, and the
+# next one is tried.
+display=""
+for n in $(seq 100 199 | shuf); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  start "xvfb.log" Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp -noreset
+  deadline=$((SECONDS + 30))
+  while kill -0 "$last_pid" 2>/dev/null && [ ! -S "/tmp/.X11-unix/X$n" ] && [ $SECONDS -lt $deadline ]; do
+    sleep 0.1
+  done
+  if kill -0 "$last_pid" 2>/dev/null && [ -S "/tmp/.X11-unix/X$n" ]; then
+    display=":$n"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "e2e: no free X display" >&2; exit 1; }
+export DISPLAY="$display"
 
 # The private session bus.
 start session-bus.log dbus-daemon --session --nofork --print-address=3 3>"$work/session-bus"
@@ -148,4 +164,10 @@ for name in DISPLAY DBUS_SESSION_BUS_ADDRESS HOME XDG_CONFIG_HOME XDG_DATA_HOME 
 done >"$work/env"
 
 cd "$here"
-"$python" -u e2e_suite.py "$@"
+# Bounded here, below CTest's limit, so that the clean-up above always runs:
+# CTest's own time-out would kill this script without it.
+# In the background with a wait, which a signal interrupts, so that an
+# interrupted run cleans up at once.
+timeout -k 10 "${VQD_E2E_TIMEOUT:-600}" "$python" -u e2e_suite.py "$@" &
+echo $! >>"$pidfile"
+wait $!
