@@ -17,41 +17,50 @@ import sys
 import time
 import traceback
 
-from atspi_driver import E2EError, Tuner, checked, children, role, showing, wait_until
+from atspi_driver import E2EError, Tuner, checked, children, role, wait_until
 import frames as F
 
 # ---------------------------------------------------------------------------
-# The controls the steps use, by accessible name.
+# The controls the steps use, by accessible name, and the texts they read.
 #
-# key: (accessible name, accessible role). The names are the ones the tool
-# gives its controls in English. Where a control has no name of its own yet,
-# FALLBACKS below finds it by its place beside a label instead: those are
-# TEMPORARY and go once the names are in; a named control is always taken
-# first when it is there.
+# NAMES: key -> (accepted accessible names, accessible role or None for any).
+# A control is taken by the first of its names that is there, so a name of
+# the tool's own and the caption that stands in for it today can both be
+# listed. Where a control has neither, FALLBACKS below finds it by its place
+# beside a label: those are TEMPORARY and go once the controls have names.
 # ---------------------------------------------------------------------------
 NAMES = {
-    "page home": ("Home", "check box"),
-    "page eq": ("EQ", "check box"),
-    "page delay": ("Delay", "check box"),
-    "page mixer": ("Mix", "check box"),
-    "file menu": ("File", "push button"),
-    "encryption": ("Encryption", "push button"),
-    "usb connection": ("USB connection", "check box"),
-    "master volume": ("Master volume", "spin button"),
-    "master mute": ("Master volume mute", "check box"),
-    "main source bluetooth": ("Main source: Bluetooth", "check box"),
-    "main attenuation": ("Main source attenuation", "spin button"),
-    "ch1 band 5 gain": ("CH-1 band 5 gain", "spin button"),
-    "ch1 gain": ("CH-1 gain", "spin button"),
-    "ch1 delay ms": ("CH-1 delay in ms", "spin button"),
-    "ch3 aux1 level": ("CH-3 level of AUX 1", "spin button"),
-    "recall or store": ("Recall or store preset", None),  # a two-way switch, any role
-    "preset slot 3": ("Preset slot 3", "check box"),
+    "page home": (("Home page", "Home"), "check box"),
+    "page eq": (("EQ page", "EQ"), "check box"),
+    "page delay": (("Delay page", "Delay"), "check box"),
+    "page mixer": (("Mixer page", "Mix"), "check box"),
+    "file menu": (("File menu", "File"), "push button"),
+    "encryption": (("Data encryption", "Encryption"), "push button"),
+    "usb connection": (("USB connection",), "check box"),
+    "master volume": (("Master volume",), "spin button"),
+    "master mute": (("Master volume mute",), "check box"),
+    "main source bluetooth": (("Main source: Bluetooth",), "check box"),
+    "main attenuation": (("Main source attenuation",), "spin button"),
+    "ch1 band 5 gain": (("CH-1 band 5 gain",), "spin button"),
+    "ch1 gain": (("CH-1 gain",), "spin button"),
+    "ch1 delay ms": (("CH-1 delay in ms",), "spin button"),
+    "ch3 aux1 level": (("CH-3 level of AUX 1",), "spin button"),
+    "recall or store": (("Recall or store preset",), None),  # a two-way switch
+    "preset slot 3": (("Preset slot 3", "Preset 3"), "check box"),
 }
 
-# Texts of menu entries, dialog buttons and the file dialog, as shown.
-MENU_SAVE_PRESET = "Save as PC Preset"
-MENU_LOAD_PRESET = "Load PC Preset"
+# What the tool shows, in English: menu entries, window titles, messages.
+TEXTS = {
+    "save preset entry": "Save as PC Preset",
+    "load preset entry": "Load PC Preset",
+    "file name box": "File name:",
+    "saved tip": "Save as PC Preset Success",
+    "slot name prompt": "Please enter the preset name",
+    "disconnected": "USB disconnected!",
+    "program": "Now sound effects: {}",
+    "locked": "Data is encrypted",
+    "ok": "OK",
+}
 
 
 def _sibling(tuner, label, role_, offset, scope=None):
@@ -110,7 +119,6 @@ FALLBACKS = {
     # An output's row on the Delay page: the ms box comes first.
     "ch1 delay ms": lambda t: _one(_sibling(t, "CH-1", "spin button", 1)),
     "ch3 aux1 level": lambda t: _mixer_cell(t, "CH-3", "AUX 1"),
-    "preset slot 3": lambda t: _one(t.find_all(lambda n: n.name == "Preset 3" and role(n) == "check box")),
     # The recall/store switch is a bare filler yet, the one after the system preset box.
     "recall or store": lambda t: _one(_after_system_preset_box(t)),
 }
@@ -127,19 +135,20 @@ def _after_system_preset_box(tuner):
     return found
 
 def control(tuner, key, timeout=30):
-    """The control `key` of NAMES, by its name, or meanwhile by its fallback."""
-    name, role_ = NAMES[key]
+    """The control `key` of NAMES, by one of its names, or meanwhile by its fallback."""
+    names, role_ = NAMES[key]
     fallback = FALLBACKS.get(key)
 
     def find():
-        named = tuner.find_all(lambda n: n.name == name and (role_ is None or role(n) == role_))
-        if len(named) == 1:
-            return named[0]
-        if len(named) > 1:
-            raise E2EError(f"{len(named)} controls are named {name!r}")
+        for name in names:
+            named = tuner.find_all(lambda n: n.name == name and (role_ is None or role(n) == role_))
+            if len(named) > 1:
+                raise E2EError(f"{len(named)} controls are named {name!r}")
+            if named:
+                return named[0]
         return fallback(tuner) if fallback else None
     try:
-        return wait_until(f"control {key!r} ({name!r})", find, timeout)
+        return wait_until(f"control {key!r} ({' or '.join(map(repr, names))})", find, timeout)
     except E2EError as error:
         raise E2EError(f"{error}\n" + "\n".join(tuner.dump_windows())) from None
 
@@ -162,6 +171,7 @@ class World:
         self.ch1_record31 = [1, 0, 0x58, 0x02, 0, 0, 0, 0]
         self.saved_preset = os.path.join(self.work, "e2e.jssh")
         self.program_blocks = None
+        self.sim_process = None  # a simulator the steps started
 
     @staticmethod
     def _read(path):
@@ -195,6 +205,15 @@ class World:
         return F.master_item(gain=values["gain"], attenuation=values["attenuation"],
                              master_on=values.get("master_on", 1))
 
+    def stop_sim(self):
+        """Pulls the processor's cable: the simulator ends as on SIGTERM."""
+        pid = self.sim_pid()
+        os.killpg(pid, signal.SIGTERM)
+        if self.sim_process is not None:
+            self.sim_process.wait(timeout=30)
+        else:  # run.sh's child, which run.sh reaps
+            wait_until("the simulator gone", lambda: not os.path.exists(f"/proc/{pid}"))
+
     def start_sim(self):
         log = open(os.path.join(self.work, "sim.log"), "a")
         process = subprocess.Popen([self.sim_program, "--log", self.log.path, "--state", self.state],
@@ -204,7 +223,7 @@ class World:
             f.write(f"{process.pid}\n")
         with open(f"{self.work}/sim.pid", "w") as f:
             f.write(f"{process.pid}\n")
-        return process
+        self.sim_process = process
 
 
 # ---------------------------------------------------------------------------
@@ -275,7 +294,8 @@ def _file_dialog(w, entry, path):
     t = w.tuner
     t.menu_entry(control(t, "file menu"), entry)
     dialog = t.window_named(entry)
-    name_box = t.find("the file name box", lambda n: role(n) == "text" and n.name == "File name:", root=dialog)
+    name_box = t.find("the file name box", lambda n: role(n) == "text" and n.name == TEXTS["file name box"],
+                      root=dialog)
     t.set_text(name_box, path)
     accept = t.find("the accept button", lambda n: role(n) == "push button" and n.name in ("Save", "Open"),
                     root=dialog)
@@ -288,7 +308,11 @@ def _tip(w, message):
     by itself after a while, but until it does it takes every click."""
     t = w.tuner
     tip = t.window_with(f"a tip saying {message!r}", lambda n: role(n) == "label" and n.name == message)
-    t.press(t.find("the tip's OK", lambda n: role(n) == "push button" and n.name == "OK", root=tip))
+    try:
+        t.press(t.find("the tip's OK", lambda n: role(n) == "push button" and n.name == TEXTS["ok"], root=tip))
+    except Exception:
+        if tip in t.windows():
+            raise  # not merely gone by itself first
     wait_until("the tip gone", lambda: tip not in t.windows())
 
 
@@ -296,8 +320,8 @@ def step_preset_file(w):
     """A preset saved to a file and loaded back over a later edit."""
     w.page("page home")
     mark = w.log.mark()
-    _file_dialog(w, MENU_SAVE_PRESET, w.saved_preset)
-    _tip(w, "Save as PC Preset Success")
+    _file_dialog(w, TEXTS["save preset entry"], w.saved_preset)
+    _tip(w, TEXTS["saved tip"])
     wait_until("the preset file written", lambda: os.path.getsize(w.saved_preset) > 0)
     # The program now goes by the file's name, on the processor too.
     F.compare(w.log.settled_since(mark, 1), [F.name_frame(0, b"e2e")])
@@ -312,7 +336,7 @@ def step_preset_file(w):
     # The load: master off, the twelve output blocks whole (296 bytes, data
     # id 0), master on, then the file's name as the current program's.
     mark = w.log.mark()
-    _file_dialog(w, MENU_LOAD_PRESET, w.saved_preset)
+    _file_dialog(w, TEXTS["load preset entry"], w.saved_preset)
     sent = w.log.settled_since(mark, 15)
     if len(sent) != 15:
         raise E2EError(f"{len(sent)} requests, expected 15:\n" + "\n".join(sent))
@@ -351,9 +375,9 @@ def step_store_slot(w):
     slot = control(t, "preset slot 3")
     mark = w.log.mark()
     t.click(slot)
-    dialog = t.window_with("the name dialog", lambda n: n.name == "Please enter the preset name")
+    dialog = t.window_with("the name dialog", lambda n: n.name == TEXTS["slot name prompt"])
     t.set_text(t.find("the name box", lambda n: role(n) == "text", root=dialog), "E2E")
-    t.press(t.named("OK", "push button", root=dialog))
+    t.press(t.named(TEXTS["ok"], "push button", root=dialog))
     # Slot name, current program name, the twelve blocks into the slot, then
     # system item 52 with the current preset number.
     sent = w.log.settled_since(mark, 15)
@@ -371,8 +395,8 @@ def step_replug(w):
     """The processor unplugged and plugged in again: the tool says it is gone,
     then reads it anew by itself and shows what the processor kept."""
     t = w.tuner
-    os.killpg(w.sim_pid(), signal.SIGTERM)
-    gone = t.window_named("USB disconnected!")
+    w.stop_sim()
+    gone = t.window_named(TEXTS["disconnected"])
     wait_until("the connection shown lost", lambda: not checked(control(t, "usb connection")))
     # The new simulator starts its log afresh; the old one is kept beside it.
     os.replace(w.log.path, w.log.path + ".before-replug")
@@ -384,7 +408,7 @@ def step_replug(w):
     wait_until("the master volume read back", lambda: t.value(volume) == w.master["gain"])
     # The current program's name: blank while no processor is there.
     wait_until("the program name read back",
-               lambda: t.find_all(lambda n: role(n) == "label" and n.name == "Now sound effects: E2E"))
+               lambda: t.find_all(lambda n: role(n) == "label" and n.name == TEXTS["program"].format("E2E")))
     w.page("page delay")
     ms = control(t, "ch1 delay ms")
     wait_until("CH-1's delay read back", lambda: t.value(ms) == 240)
@@ -397,12 +421,12 @@ def step_data_lock(w):
     t.click(control(t, "encryption"))
     dialog = t.window_with("the password dialog", lambda n: role(n) in ("password text", "text"))
     t.set_text(t.find("the password box", lambda n: role(n) in ("password text", "text"), root=dialog), "Tun3Up")
-    t.press(t.named("OK", "push button", root=dialog))
+    t.press(t.named(TEXTS["ok"], "push button", root=dialog))
     # Record 36 of every output: the lock marker "!", a space, and in CH-1 the password.
     expected = [F.output_record(channel, 36, b"! " + (b"Tun3Up" if channel == 0 else b"     \0"))
                 for channel in range(12)]
     F.compare(w.log.settled_since(mark, 12), expected)
-    wait_until("the lock shown", lambda: t.find_all(lambda n: role(n) == "label" and n.name == "Data is encrypted"))
+    wait_until("the lock shown", lambda: t.find_all(lambda n: role(n) == "label" and n.name == TEXTS["locked"]))
 
 
 STEPS = [
@@ -453,8 +477,8 @@ def main(argv):
         print(f"e2e: holding until {world.work}/stop exists", flush=True)
         wait_until("the stop file", lambda: os.path.exists(os.path.join(world.work, "stop")), timeout=3600)
     skipped = last + 1 - passed - failed
-    print(f"e2e: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else "")
-          + f" in {time.monotonic() - started:.0f}s")
+    print(f"e2e: the steps took {time.monotonic() - started:.0f}s")
+    print(f"e2e: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
     return 0 if failed == 0 else 1
 
 
