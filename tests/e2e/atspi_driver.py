@@ -161,19 +161,11 @@ class Tuner:
         return [w for w in children(self.app) if showing(w)]
 
     def main_window(self):
+        """The largest window titled with the product: its dialogs are smaller."""
         def find():
-            for window in self.windows():
-                if window.name == "VQD-R260" and any(c.name == "File" for c in children(window)):
-                    return window
-            return None
+            titled = [w for w in self.windows() if w.name == "VQD-R260"]
+            return max(titled, key=lambda w: self.extents(w)[2] * self.extents(w)[3], default=None)
         return wait_until("the main window", find)
-
-    def wait_main_active(self):
-        """Until the main window is the active one again: a click that comes
-        while a closing dialog still holds the input is lost."""
-        window = self.main_window()
-        wait_until("the main window active", lambda: state(window, pyatspi.STATE_ACTIVE))
-        return window
 
     def find_all(self, match, root=None):
         roots = [root] if root is not None else self.windows()
@@ -233,7 +225,8 @@ class Tuner:
     # ---- gestures ----
 
     def press(self, node):
-        """The node's first action: press for a button, toggle for a check box, click for an item."""
+        """The node's first action. On a checkable button that is Qt's toggle,
+        which flips the state without a click: use click() there."""
         action = node.queryAction()
         if action.nActions < 1:
             raise E2EError(f"{describe(node)} has no action")
@@ -245,15 +238,6 @@ class Tuner:
             if "Did not receive a reply" not in str(error):
                 raise
 
-    def action(self, node, name):
-        action = node.queryAction()
-        for i in range(action.nActions):
-            if action.getName(i) == name:
-                action.doAction(i)
-                return
-        raise E2EError(f"{describe(node)} has no action {name!r}: "
-                       f"{[action.getName(i) for i in range(action.nActions)]}")
-
     def set_value(self, node, value):
         node.queryValue().currentValue = float(value)
 
@@ -263,13 +247,6 @@ class Tuner:
     def set_text(self, node, text):
         editable = node.queryEditableText()
         editable.setTextContents(text)
-
-    def text(self, node):
-        t = node.queryText()
-        return t.getText(0, t.characterCount)
-
-    def focus(self, node):
-        node.queryComponent().grabFocus()
 
     def extents(self, node):
         e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
