@@ -26,8 +26,10 @@ import frames as F
 # NAMES: key -> (accepted accessible names, accessible role or None for any).
 # A control is taken by the first of its names that is there, so a name of
 # the tool's own and the caption that stands in for it today can both be
-# listed. Where a control has neither, FALLBACKS below finds it by its place
-# beside a label: those are TEMPORARY and go once the controls have names.
+# listed. The first names are those of the branch that names the controls,
+# as it stood when this suite was written: check them when it lands. Where a
+# control has no name yet, FALLBACKS below finds it by its place beside a
+# label: those are TEMPORARY and go once the controls have names.
 # ---------------------------------------------------------------------------
 NAMES = {
     "page home": (("Home page", "Home"), "check box"),
@@ -38,14 +40,15 @@ NAMES = {
     "encryption": (("Data encryption", "Encryption"), "push button"),
     "usb connection": (("USB connection",), "check box"),
     "master volume": (("Master volume",), "spin button"),
-    "master mute": (("Master volume mute",), "check box"),
+    "master mute": (("Master mute",), "check box"),
     "main source bluetooth": (("Main source: Bluetooth",), "check box"),
     "main attenuation": (("Main source attenuation",), "spin button"),
     "ch1 band 5 gain": (("CH-1 band 5 gain",), "spin button"),
-    "ch1 gain": (("CH-1 gain",), "spin button"),
-    "ch1 delay ms": (("CH-1 delay in ms",), "spin button"),
-    "ch3 aux1 level": (("CH-3 level of AUX 1",), "spin button"),
-    "recall or store": (("Recall or store preset",), None),  # a two-way switch
+    "ch1 gain": (("CH-1 channel gain",), "spin button"),
+    "ch1 delay ms": (("CH-1 delay (ms)",), "spin button"),
+    "ch3 aux1 level": (("AUX 1 to CH-3 level",), "spin button"),
+    # A two-way switch: "Call" on its left, "Save" on its right.
+    "recall or store": (("Recall or store presets",), None),
     "preset slot 3": (("Preset slot 3", "Preset 3"), "check box"),
 }
 
@@ -60,6 +63,7 @@ TEXTS = {
     "program": "Now sound effects: {}",
     "locked": "Data is encrypted",
     "ok": "OK",
+    "store side": "Save",
 }
 
 
@@ -134,6 +138,11 @@ def _after_system_preset_box(tuner):
             found.append(siblings[i + 1])
     return found
 
+# The controls that had to be found by their fallback in this run: once this
+# list stays empty, FALLBACKS can go.
+FOUND_BY_FALLBACK = set()
+
+
 def control(tuner, key, timeout=30):
     """The control `key` of NAMES, by one of its names, or meanwhile by its fallback."""
     names, role_ = NAMES[key]
@@ -146,7 +155,10 @@ def control(tuner, key, timeout=30):
                 raise E2EError(f"{len(named)} controls are named {name!r}")
             if named:
                 return named[0]
-        return fallback(tuner) if fallback else None
+        found = fallback(tuner) if fallback else None
+        if found is not None:
+            FOUND_BY_FALLBACK.add(key)
+        return found
     try:
         return wait_until(f"control {key!r} ({' or '.join(map(repr, names))})", find, timeout)
     except E2EError as error:
@@ -369,9 +381,16 @@ def step_store_slot(w):
     """The current program stored into slot 3 under a name."""
     t = w.tuner
     w.page("page home")
-    # The right half of the recall/store switch is "store".
-    x, y, width, height = t.extents(control(t, "recall or store"))
-    t.click_at(x + width * 3 // 4, y + height // 2)
+    # The right half of the recall/store switch is "store" (where the switch
+    # has an accessible side of its own, that is clicked).
+    switch = control(t, "recall or store")
+    sides = [c for c in children(switch) if c.name == TEXTS["store side"]]
+    if sides:
+        t.click(sides[0])
+        wait_until("store chosen", lambda: checked(sides[0]))
+    else:
+        x, y, width, height = t.extents(switch)
+        t.click_at(x + width * 3 // 4, y + height // 2)
     slot = control(t, "preset slot 3")
     mark = w.log.mark()
     t.click(slot)
@@ -477,6 +496,8 @@ def main(argv):
         print(f"e2e: holding until {world.work}/stop exists", flush=True)
         wait_until("the stop file", lambda: os.path.exists(os.path.join(world.work, "stop")), timeout=3600)
     skipped = last + 1 - passed - failed
+    if FOUND_BY_FALLBACK:
+        print(f"e2e: found without a name of their own: {', '.join(sorted(FOUND_BY_FALLBACK))}")
     print(f"e2e: the steps took {time.monotonic() - started:.0f}s")
     print(f"e2e: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
     return 0 if failed == 0 else 1
