@@ -10,6 +10,7 @@ VQD_PACKAGES=(
   umockdev libumockdev-dev gir1.2-umockdev-1.0
   libbenchmark-dev
   fonts-noto-cjk xvfb xauth
+  dbus at-spi2-core python3-pyatspi x11-utils
   appstream desktop-file-utils man-db
 )
 
