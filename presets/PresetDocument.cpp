@@ -36,9 +36,12 @@ QJsonObject groupObject(const quint8* group)
     QJsonArray outputs;
     for (int c = 0; c < layout::OutputCount; ++c)
         outputs.append(byteArray(group + layout::outputBlockOffset(c), layout::OutputBlockSize));
+    // The block is the one element of an outer array. Not written as
+    // QJsonArray{inner}: one compiler takes that for a copy of the inner array.
+    QJsonArray musicBlocks;
+    musicBlocks.append(byteArray(group + layout::MusicBlockOffset, layout::MusicBlockSize));
     QJsonObject music;
-    music.insert(QStringLiteral("music"),
-                 QJsonArray{byteArray(group + layout::MusicBlockOffset, layout::MusicBlockSize)});
+    music.insert(QStringLiteral("music"), musicBlocks);
     QJsonObject output;
     output.insert(QStringLiteral("output"), outputs);
 

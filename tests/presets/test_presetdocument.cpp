@@ -437,7 +437,7 @@ void TestPresetDocument::oversizedArraysAndNonNumbers()
     while (name.size() < 20)
         name.append(0x41);
     setValue({"data", "0", "group_name"}, name)(root);
-    setValue({"data", "0", "music", "music"}, QJsonArray{filled(120, 9)})(root);
+    setValue({"data", "0", "music", "music"}, QJsonArray() << filled(120, 9))(root);
     QJsonArray outputs =
         root.value("data").toArray().at(0).toObject().value("output").toObject().value("output").toArray();
     outputs[0] = filled(300, 7);
