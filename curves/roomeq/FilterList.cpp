@@ -173,7 +173,9 @@ const QRegularExpression& filterLine()
 
 QStringList tokens(const QString& text)
 {
-    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    // Compiled once: a pattern built per line is compiled again for every line.
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return text.split(space, Qt::SkipEmptyParts);
 }
 
 double parsePreamp(const QString& body)
