@@ -35,7 +35,8 @@ void typeInto(NumSpin* box, const QString& text)
     edit->selectAll();
     QTest::keyClicks(edit, text);
     box->clearFocus();
-    QCoreApplication::sendEvent(box, new QFocusEvent(QEvent::FocusOut));
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QCoreApplication::sendEvent(box, &focusOut);
 }
 
 // A row's delay set the way a user sets it: typed into one of its boxes ("ms",
