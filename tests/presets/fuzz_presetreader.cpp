@@ -1,22 +1,27 @@
-// libFuzzer harness for the preset reader: the input is the unscrambled text
-// of a preset file (the scrambler is a fixed byte-for-byte mapping, so
-// mutating plain text reaches the same reader states far sooner). Every
-// document must be read or refused without a crash, and a read file's fields
-// must fit their places in the image.
+// libFuzzer harness for preset files: the input is the unscrambled text of a
+// preset file (the scrambler is a fixed byte-for-byte mapping, so mutating
+// plain text reaches the same reader states far sooner). Every document must
+// be read or refused without a crash, and a read file's fields must fit their
+// places in the image. The same bytes, scrambled as a file holds them, then
+// go the way the tuner opens a file, by each name a user may give it, into a
+// parameter image.
 #include "ImageLayout.h"
+#include "ParameterImage.h"
+#include "PresetDocument.h"
 #include "PresetReader.h"
+#include "PresetScrambler.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+void readDocument(const QByteArray& text)
 {
-    const QByteArray text(reinterpret_cast<const char*>(data), int(size));
     QJsonObject root;
     if (!vqd::PresetReader::parse(text, &root))
-        return 0;
+        return;
     for (bool single : {true, false}) {
         const vqd::PresetReadResult result = vqd::PresetReader::readDocument(root, single);
         if (!result.ok)
@@ -31,5 +36,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     std::abort();
         }
     }
+}
+
+void openAsFile(const QByteArray& text)
+{
+    static vqd::ParameterImage image;
+    vqd::PresetDocument document(image);
+    vqd::FileRead file;
+    file.bytes = vqd::scrambler::apply(text);
+    for (const char* name : {"tuning.jssh", "car.jsah", "download.json"}) {
+        bool single = false;
+        document.readAsOpened(QString::fromLatin1(name), file, &single);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray text(reinterpret_cast<const char*>(data), int(size));
+    readDocument(text);
+    openAsFile(text);
     return 0;
 }
