@@ -1,5 +1,5 @@
 // libFuzzer harness for the firmware file check and the upgrade steps built
-// from a file that passed it. Each input is read twice: as it is, and placed
+// from a file that passed it. Each input is read as it is, and some also placed
 // at the head of a file of the large layout (the DSP image at a fixed place,
 // the input again where the MCU image starts), which a mutated input of a few
 // kilobytes would otherwise never reach; of its upgrade only the first parts
@@ -46,12 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray input(reinterpret_cast<const char*>(data), int(size));
     check(input);
 
+    // The large layout costs a quarter of a megabyte per run: one input in
+    // eight (by its length) takes it, so the small one is fuzzed at speed.
+    if (size % 8 != 0)
+        return 0;
     QByteArray large(FirmwareFile::LargeMcuStart, '\0');
     large.replace(0, input.size(), input.left(FirmwareFile::LargeMcuStart));
     large.append(input);
     // The DSP image of a large file is some 6000 uniform blocks: the first
     // ones show how it is cut, and taking all of them would make each run
     // thousands of times slower.
-    check(large, 64);
+    check(large, 8);
     return 0;
 }
