@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (receiver.feed(report) != frame::Receiver::Step::Taken)
             continue;
         const frame::Header& header = receiver.header();
-        // The receiver holds at most its capacity, counted from the start byte.
-        if (header.length + frame::Overhead - 1 > frame::ReceiverCapacity)
+        // The receiver holds at most its capacity, counted from the start
+        // byte: start, ten header bytes, the payload, check and end byte.
+        if (header.length + 13 > frame::ReceiverCapacity)
             std::abort();
         if (header.kind == frame::DataReply)
             handler.handle(header, receiver.payload());
