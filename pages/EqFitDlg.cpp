@@ -150,7 +150,8 @@ EqFitDlg::EqFitDlg(const ParameterImage& image, int channel, const GridCurve& me
     m_cancel->setAutoDefault(false);
 
     m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(this, &EqFitDlg::fitRequested, m_worker, [this] { computeFit(); });
+    connect(this, &EqFitDlg::fitComputed, this, &EqFitDlg::fitDone, Qt::QueuedConnection);
     m_thread->start();
 
     retranslate();
@@ -162,6 +163,13 @@ EqFitDlg::~EqFitDlg()
     // A fit under way ends within its ~0.1 s; its result is dropped with the dialog.
     m_thread->quit();
     m_thread->wait();
+    // Taken once more, so the worker's last use of this dialog is seen to
+    // come before its end by tools that cannot see inside Qt's wait.
+    { const std::lock_guard<std::mutex> lock(m_handoff.mutex); }
+    // Deleted here, once its thread has ended, rather than on that thread as
+    // it ends: its connections to this dialog go with it before the dialog
+    // is taken apart.
+    delete m_worker;
 }
 
 void EqFitDlg::retranslate()
@@ -245,16 +253,35 @@ void EqFitDlg::startFit()
     m_running = true;
     m_pending = false;
     showResult();
-    const FitRequest request = m_request;
-    QMetaObject::invokeMethod(m_worker, [this, request] {
-        const FitResult result = fitEq(request);
-        QMetaObject::invokeMethod(
-            this, [this, result] { fitDone(result); }, Qt::QueuedConnection);
-    });
+    {
+        const std::lock_guard<std::mutex> lock(m_handoff.mutex);
+        m_handoff.request = m_request;
+    }
+    emit fitRequested(QPrivateSignal());
 }
 
-void EqFitDlg::fitDone(const FitResult& result)
+void EqFitDlg::computeFit()
 {
+    FitRequest request;
+    {
+        const std::lock_guard<std::mutex> lock(m_handoff.mutex);
+        request = m_handoff.request;
+    }
+    const FitResult result = fitEq(request);
+    // The signal goes out under the lock too: with it, all the worker does
+    // with this dialog is done under the lock (see the destructor).
+    const std::lock_guard<std::mutex> lock(m_handoff.mutex);
+    m_handoff.result = result;
+    emit fitComputed(QPrivateSignal());
+}
+
+void EqFitDlg::fitDone()
+{
+    FitResult result;
+    {
+        const std::lock_guard<std::mutex> lock(m_handoff.mutex);
+        result = m_handoff.result;
+    }
     m_running = false;
     if (m_pending) {
         startFit();

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <mutex>
+
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -52,6 +54,9 @@ public:
 signals:
     // The preview shows the fit of the limits as they are now.
     void previewReady();
+    // Between the dialog and its worker thread (see m_handoff).
+    void fitRequested(QPrivateSignal);
+    void fitComputed(QPrivateSignal);
 
 protected:
     void retranslate() override;
@@ -60,7 +65,8 @@ private:
     void targetChosen(int index);
     void limitsChanged();
     void startFit();
-    void fitDone(const roomeq::FitResult& result);
+    void computeFit(); // on the worker's thread
+    void fitDone();
     void showResult();
 
     roomeq::FitRequest m_request;
@@ -71,6 +77,17 @@ private:
     bool m_pending = false; // limits changed while a fit ran
     QString m_targetName;
     QString m_problem;
+
+    // The request goes to the worker and its result comes back through here,
+    // under a standard mutex, on signals connected before the worker's thread
+    // starts. Qt's queued calls order them as well, but inside Qt's libraries,
+    // where ThreadSanitizer cannot see the ordering.
+    struct Handoff
+    {
+        std::mutex mutex;
+        roomeq::FitRequest request;
+        roomeq::FitResult result;
+    } m_handoff;
 
     PresetFileDialogs& m_dialogs;
     QThread* m_thread;

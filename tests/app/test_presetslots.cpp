@@ -234,6 +234,10 @@ private slots:
         QVERIFY(tuner.waitIdle());
         MCUPreset_Load_Save_Dlg* panel = presetPanel(tuner);
         panel->setClock(guardClock());
+        // The guard started on the real clock when the window was built, and
+        // a slow machine (a sanitizer build) may be past it by now: it starts
+        // again, as a language change starts it, on the test's clock.
+        panel->retranslate();
         tuner.clearLog();
         const int shown = QMsgBox::shownCount();
         guardClock().advance(MCUPreset_Load_Save_Dlg::StartGuardMs - 1);
