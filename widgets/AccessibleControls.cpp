@@ -33,7 +33,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return QString::number(slider()->value());
+            return slider()->valueText();
         return QAccessibleWidget::text(t);
     }
 
