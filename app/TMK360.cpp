@@ -3,6 +3,7 @@
 #include "EditHistory.h"
 
 #include "AbSwitch.h"
+#include "AccessibleControls.h"
 #include "AppVersion.h"
 #include "ControlNames.h"
 #include "DataCommunication.h"
@@ -74,6 +75,7 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
       m_dataLock(new DataLock(image, this)), m_context{image,        pending,     m_link->view(),
                                                        *m_selection, *m_dataLock, *this}
 {
+    installAccessibleControls();
     setObjectName(QStringLiteral("TMK360"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint);

@@ -1,3 +1,4 @@
+#include "AccessibleControls.h"
 #include "Language.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
@@ -26,6 +27,8 @@ int main(int argc, char* argv[])
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
+    // Before any window: an interface, once made for a widget, is kept.
+    installAccessibleControls();
     const double s = ScaleFactor::forPrimaryScreen();
     ScaleFactor::set(s);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));

@@ -55,6 +55,7 @@ AudioSetDlg::AudioSetDlg(PageContext& context, QWidget* parent)
     m_box->setEnvironment(&m_environment);
     place(m_box, AttenuationX + 256, 92, 70, 24);
     connect(m_box, qOverload<int>(&NumSpin::spinValue_Changed), this, &AudioSetDlg::Slot_SpinChanged);
+    m_slider->setValueText([box = m_box] { return box->text(); });
 
     retranslate();
     refresh();

@@ -56,6 +56,7 @@ DelayOFFDlg::DelayOFFDlg(ParameterImage& image, QWidget* parent) : FramelessDial
     m_spin->setRange(0, MaxSeconds);
     m_spin->setValue(seconds);
     place(m_spin, 186, 100, 70, 24);
+    m_slider->setValueText([spin = m_spin] { return spin->text(); });
     connect(m_spin, qOverload<int>(&QSpinBox::valueChanged), this, &DelayOFFDlg::On_Spin_Changed);
 
     retranslate();

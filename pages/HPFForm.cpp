@@ -96,6 +96,9 @@ HPFForm::HPFForm(PageContext& context, QWidget* parent) : ChannelPanel(context, 
     m_slopeSlider->setRange(0, MaxSlope);
     m_slopeSlider->move(ScaleFactor::px(186), ScaleFactor::px(104));
     connect(m_slopeSlider, &PixmapSlider::valueChanged, this, &HPFForm::Slot_sliderOct_Changed);
+    m_typeSlider->setValueText([type = m_type] { return type->text(); });
+    m_freqSlider->setValueText([box = m_freq] { return box->text(); });
+    m_slopeSlider->setValueText([box = m_slopeBox] { return box->text(); });
 
     connect(&context.selection, &OutputSelection::currentChannelChanged, this, [this] {
         nameControls();

@@ -62,6 +62,7 @@ MixControl::MixControl(ParameterImage& image, int output, int input, QWidget* pa
     m_box->setRange(0, MaxLevel);
     m_box->setRoute(output);
     place(m_box, 63, 3, 25, 20);
+    m_slider->setValueText([box = m_box] { return box->text(); });
     // The cell draws the frame; a frameless box paints in a fraction of the time.
     m_box->setFrame(false);
     connect(m_box, qOverload<int>(&NumSpin::spinValue_Changed), this, &MixControl::On_SPMIXEdit_Changed);

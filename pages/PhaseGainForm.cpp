@@ -87,6 +87,8 @@ PhaseGainForm::PhaseGainForm(PageContext& context, QWidget* parent) : ChannelPan
     m_phaseSlider->setRange(MinPhase, MaxPhase);
     m_phaseSlider->move(ScaleFactor::px(164), ScaleFactor::px(72));
     connect(m_phaseSlider, &PixmapSlider::valueChanged, this, &PhaseGainForm::Slot_SliderPhaseChanged);
+    m_gainSlider->setValueText([box = m_gain] { return box->text(); });
+    m_phaseSlider->setValueText([box = m_phase] { return box->text(); });
 
     connect(&context.selection, &OutputSelection::currentChannelChanged, this, &PhaseGainForm::refresh);
     connect(&context.dataLock, &DataLock::lockedChanged, this, &PhaseGainForm::refresh);

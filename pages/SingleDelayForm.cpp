@@ -107,6 +107,7 @@ SingleDelayForm::SingleDelayForm(PageContext& context, NumSpinEnvironment& envir
     m_slider->setRange(0, scales::MaxDelay);
     m_slider->move(px(8), px(74));
     connect(m_slider, &PixmapSlider::valueChanged, this, &SingleDelayForm::SLOT_SliderDelayChanged);
+    m_slider->setValueText([box = m_ms] { return box->text() + QStringLiteral(" ms"); });
     // The boxes and the slider take their own presses; a press on them still picks the row.
     for (NumSpin* box : {m_ms, m_cm, m_inch})
         connect(box, qOverload<>(&NumSpin::spinClicked), this, &SingleDelayForm::select);

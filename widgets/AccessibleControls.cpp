@@ -4,7 +4,13 @@
 #include "SwitchButton.h"
 
 #include <QAccessibleWidget>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <array>
 
@@ -27,7 +33,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return QString::number(slider()->value());
+            return slider()->valueText();
         return QAccessibleWidget::text(t);
     }
 
@@ -162,12 +168,142 @@ private:
     std::array<AccessibleSegment*, 2> m_segments{};
 };
 
+// Qt's own button interface toggles a checkable button without clicking it:
+// the check mark flips, but nothing that listens to clicked() hears of it,
+// and every page switch, source tile and mute here reacts to the click. So
+// the buttons get this one, which is Qt's in all but that: its toggle is a
+// click, as the keyboard's space would be. Whether a button is checkable is
+// asked each time, since a button may become checkable after its interface
+// was made.
+//
+// The click comes from the event loop, as Qt's press does it: a click that
+// opens a dialog would otherwise hold the screen reader's call until the
+// dialog closed.
+class AccessibleButton : public QAccessibleWidget
+{
+public:
+    explicit AccessibleButton(QAbstractButton* button) : QAccessibleWidget(button)
+    {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    QAccessible::Role role() const override
+    {
+        if (menu())
+            return QAccessible::ButtonMenu;
+        if (button()->isCheckable())
+            return button()->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+        return QAccessible::Button;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = button()->isCheckable();
+        s.checked = button()->isChecked();
+        s.pressed = button()->isDown();
+        if (auto* push = qobject_cast<QPushButton*>(button())) {
+            s.defaultButton = push->isDefault();
+            s.hasPopup = push->menu() != nullptr;
+        }
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text;
+        if (t == QAccessible::Name) {
+            text = widget()->accessibleName();
+            if (text.isEmpty())
+                text = withoutMnemonic(button()->text());
+        } else if (t == QAccessible::Accelerator) {
+            auto* push = qobject_cast<QPushButton*>(button());
+            text = push && push->isDefault()
+                       ? QKeySequence(Qt::Key_Enter).toString(QKeySequence::NativeText)
+                       : QKeySequence::mnemonic(button()->text()).toString(QKeySequence::NativeText);
+        }
+        return text.isEmpty() ? QAccessibleWidget::text(t) : text;
+    }
+
+    // A radio button's area is its mark and caption, not the whole widget.
+    QRect rect() const override
+    {
+        auto* radio = qobject_cast<QRadioButton*>(button());
+        if (!radio || !radio->isVisible())
+            return QAccessibleWidget::rect();
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        option.text = radio->text();
+        option.icon = radio->icon();
+        option.iconSize = radio->iconSize();
+        return radio->style()
+            ->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio)
+            .translated(radio->mapToGlobal(QPoint(0, 0)));
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled()) {
+            if (menu())
+                names << showMenuAction();
+            else if (button()->isCheckable())
+                names << toggleAction();
+            else
+                names << pressAction();
+        }
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (!widget()->isEnabled())
+            return;
+        if (name == pressAction() || name == toggleAction() || name == showMenuAction()) {
+            if (menu())
+                static_cast<QPushButton*>(button())->showMenu();
+            else
+                button()->animateClick();
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        if (name == pressAction() || name == toggleAction())
+            return {button()->shortcut().toString()};
+        return {};
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(object()); }
+    QMenu* menu() const
+    {
+        auto* push = qobject_cast<QPushButton*>(button());
+        return push ? push->menu() : nullptr;
+    }
+    static QString withoutMnemonic(QString text)
+    {
+        // "&&" is a literal ampersand, a single one marks the mnemonic.
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('&'))
+                text.remove(i, 1);
+        }
+        return text;
+    }
+};
+
 QAccessibleInterface* controlsFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("vqd::PixmapSlider"))
         return new AccessibleSlider(static_cast<PixmapSlider*>(object));
     if (className == QLatin1String("vqd::SwitchButton"))
         return new AccessibleSwitch(static_cast<SwitchButton*>(object));
+    // Asked before Qt's own factory for each class on the way up, so every
+    // push or radio button, ours or in Qt's dialogs, gets the same.
+    if (className == QLatin1String("QPushButton") || className == QLatin1String("QRadioButton"))
+        return new AccessibleButton(static_cast<QAbstractButton*>(object));
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "LineButton.h"
 
+#include "AccessibleControls.h"
 #include "ScaleFactor.h"
 
 #include <QPainter>
@@ -8,11 +9,13 @@ namespace vqd {
 
 LineButton::LineButton(QWidget* parent) : QPushButton(parent)
 {
+    installAccessibleControls();
     setCursor(Qt::PointingHandCursor);
 }
 
 LineButton::LineButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
 {
+    installAccessibleControls();
     setCursor(Qt::PointingHandCursor);
 }
 

@@ -1,14 +1,21 @@
 #include "PictureButton.h"
 
+#include "AccessibleControls.h"
 #include "ScaleFactor.h"
 
 #include <QPainter>
 
 namespace vqd {
 
-PictureButton::PictureButton(QWidget* parent) : QPushButton(parent) {}
+PictureButton::PictureButton(QWidget* parent) : QPushButton(parent)
+{
+    installAccessibleControls();
+}
 
-PictureButton::PictureButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+PictureButton::PictureButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
+{
+    installAccessibleControls();
+}
 
 void PictureButton::setPictureSet(const QString& base)
 {

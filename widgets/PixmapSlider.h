@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 namespace vqd {
 
 // A slider drawn from a groove picture and a thumb picture. Its size is the
@@ -31,6 +33,11 @@ public:
     int pageStep() const { return m_pageStep; }
 
     int value() const { return m_value; }
+    // What a screen reader reads as the value. A slider's position is often
+    // a code of its own (a gain in tenths from the bottom, an attenuation
+    // turned round); one that moves a box beside it reads what the box shows.
+    void setValueText(std::function<QString()> text) { m_valueText = std::move(text); }
+    QString valueText() const { return m_valueText ? m_valueText() : QString::number(m_value); }
     bool isVertical() const { return m_vertical; }
     bool isDragging() const { return m_dragging; }
     bool hasFocusLook() const { return m_focusLook; }
@@ -83,6 +90,7 @@ private:
     bool m_vertical = false;
     bool m_dragging = false;
     bool m_focusLook = false;
+    std::function<QString()> m_valueText;
 };
 
 } // namespace vqd

@@ -7,7 +7,10 @@
 #include "TunerFixture.h"
 #include "WireFrame.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include <functional>
 
@@ -36,6 +39,17 @@ inline void typeInto(NumSpin* box, const QString& text)
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Enter);
     box->clearFocus();
+}
+
+// A screen reader's way to click a checkable button: its accessible toggle.
+// The click follows from the event loop.
+inline void toggleAccessibly(QAbstractButton* button)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(iface && iface->actionInterface());
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(clicked.wait());
 }
 
 // An edit of the sound (EQ bands, crossovers, phase) makes the current

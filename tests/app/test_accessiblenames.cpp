@@ -3,6 +3,7 @@
 // interface language, and the EQ page's names say which output is shown.
 #include "AMPDialog.h"
 #include "AdvDlg.h"
+#include "AudioSetDlg.h"
 #include "CCFStatic.h"
 #include "CustomButton.h"
 #include "DelayForm.h"
@@ -150,6 +151,8 @@ private slots:
     void namesFollowTheChannelShown_data();
     void namesFollowTheChannelShown();
     void slidersAndSwitchesReportTheirValue();
+    void slidersReadWhatTheirBoxShows_data();
+    void slidersReadWhatTheirBoxShows();
     void deleteOnAPresetSlotAsksToDeleteIt();
     void backtabReachesEveryControl_data();
     void backtabReachesEveryControl();
@@ -339,6 +342,52 @@ void TestAccessibleNames::slidersAndSwitchesReportTheirValue()
     QCOMPARE(mode->value(), 1 - before);
     QVERIFY(other->state().checked);
     QCOMPARE(group->text(QAccessible::Value), mode->segmentText(1 - before));
+}
+
+void TestAccessibleNames::slidersReadWhatTheirBoxShows_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("shown");
+    // The positions are codes of the sliders' own: the level left after the
+    // attenuation, the gain in dB above -60, the phase as 20 and a step for
+    // each 2°, a filter type's place, the delay in samples at 48 kHz.
+    QTest::addRow("main source attenuation") << "attenuation" << 70 << QStringLiteral("70%");
+    QTest::addRow("channel gain") << "gain" << 57 << QStringLiteral("-3dB");
+    QTest::addRow("phase") << "phase" << 56 << QStringLiteral("72°");
+    QTest::addRow("high-pass filter type") << "filter type" << 2 << QStringLiteral("巴特沃斯");
+    QTest::addRow("high-pass slope") << "slope" << 3 << QStringLiteral("-24dB/Oct");
+    QTest::addRow("delay in samples") << "delay" << 240 << QStringLiteral("5.000 ms");
+}
+
+void TestAccessibleNames::slidersReadWhatTheirBoxShows()
+{
+    QFETCH(QString, slider);
+    QFETCH(int, position);
+    QFETCH(QString, shown);
+    TunerFixture tuner;
+    QVERIFY(tuner.connect());
+    auto* home = static_cast<HomeForm*>(tuner.window->page(PageId::Home));
+    auto* eq = static_cast<EQForm*>(tuner.window->page(PageId::Eq));
+    auto* delays = static_cast<DelayForm*>(tuner.window->page(PageId::Delay));
+    const auto in = [](QWidget* panel, const char* name) {
+        return panel->findChild<PixmapSlider*>(QLatin1String(name));
+    };
+    const QHash<QString, PixmapSlider*> sliders = {
+        {QStringLiteral("attenuation"), home->mainSourcePanel()->attenuationSlider()},
+        {QStringLiteral("gain"), in(eq->gainPhasePanel(), "QSlider_CH_Gain")},
+        {QStringLiteral("phase"), in(eq->gainPhasePanel(), "QSlider_Phase")},
+        {QStringLiteral("filter type"), in(eq->highPassPanel(), "QSlider_type")},
+        {QStringLiteral("slope"), in(eq->highPassPanel(), "QSlider_oct")},
+        {QStringLiteral("delay"), in(delays->row(0), "QSlider_Delay")},
+    };
+    PixmapSlider* widget = sliders.value(slider);
+    QVERIFY(widget);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    // The number stays the slider's own: that is what a screen reader sets.
+    iface->valueInterface()->setCurrentValue(position);
+    QCOMPARE(iface->valueInterface()->currentValue().toInt(), position);
+    QCOMPARE(iface->text(QAccessible::Value), shown);
 }
 
 void TestAccessibleNames::deleteOnAPresetSlotAsksToDeleteIt()

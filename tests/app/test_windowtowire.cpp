@@ -171,6 +171,9 @@ void TestWindowToWire::actionSendsFrames_data()
         << Action(wheelMasterVolume)
         << QByteArrayList{hex("7c7c7ceea10100090500000008001c00003700640100eaaa")};
     QTest::addRow("master mute clicked") << Action(clickMasterMute) << QByteArrayList{hex(MasterOffFrame)};
+    QTest::addRow("master mute toggled by a screen reader")
+        << Action([](TunerFixture& t) { toggleAccessibly(masterBar(t)->muteButton()); })
+        << QByteArrayList{hex(MasterOffFrame)};
     QTest::addRow("built-in amplifier switched on in its dialog")
         << Action(switchAmplifierOn)
         << QByteArrayList{hex("7c7c7ceea10100090500000008001b00013700640100ecaa")};
@@ -195,6 +198,10 @@ void TestWindowToWire::actionSendsFrames_data()
     QTest::addRow("EQ switched to graphic mode") << Action([](TunerFixture& t) {
         QMsgBox::setNextAnswer(QMsgBox::Next);
         QTest::mouseClick(eqPage(t)->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")), Qt::LeftButton);
+    }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, wireBytes({1, 0, 0x58, 0x02, 0, 0, 1, 0}))};
+    QTest::addRow("EQ switched to graphic mode by a screen reader") << Action([](TunerFixture& t) {
+        QMsgBox::setNextAnswer(QMsgBox::Next);
+        toggleAccessibly(eqPage(t)->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")));
     }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, wireBytes({1, 0, 0x58, 0x02, 0, 0, 1, 0}))};
     // A measurement stays with the tool: loading or clearing one sends nothing.
     QTest::addRow("EQ measurement loaded from the room-EQ menu") << Action([](TunerFixture& t) {

@@ -93,6 +93,10 @@ void addDelayPageRows()
     // Role 2, the front left midrange, is output 2's in the factory tuning.
     QTest::addRow("speaker muted from the car picture")
         << Action([](TunerFixture& t) { muteFromCar(t, 2); }) << QByteArrayList{record31(2, 0, 0)};
+    // A screen reader's toggle cannot be half a double-click: it counts at once.
+    QTest::addRow("speaker muted from the car picture by a screen reader")
+        << Action([](TunerFixture& t) { toggleAccessibly(delayPage(t)->car()->button(2)); })
+        << QByteArrayList{record31(2, 0, 0)};
 }
 
 } // namespace tunertest

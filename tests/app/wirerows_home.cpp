@@ -69,6 +69,9 @@ void addHomePageRows()
     QTest::addRow("Home: main source Bluetooth clicked")
         << Action([](TunerFixture& t) { clickMainSource(t, SourcePanel::Bluetooth); })
         << QByteArrayList{sourcesFrame(2, 255)};
+    QTest::addRow("Home: main source Bluetooth toggled by a screen reader") << Action([](TunerFixture& t) {
+        toggleAccessibly(homePage(t)->mainSourcePanel()->button(SourcePanel::Bluetooth));
+    }) << QByteArrayList{sourcesFrame(2, 255)};
     QTest::addRow("Home: main source clicked that is already chosen")
         << Action([](TunerFixture& t) { clickMainSource(t, SourcePanel::HighLevel); }) << QByteArrayList{};
     QTest::addRow("Home: mix source low level clicked")

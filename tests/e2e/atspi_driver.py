@@ -225,8 +225,8 @@ class Tuner:
     # ---- gestures ----
 
     def press(self, node):
-        """The node's first action. On a checkable button that is Qt's toggle,
-        which flips the state without a click: use click() there."""
+        """The node's first action, a screen reader's "activate": a click for
+        a button, checkable or not, a menu for a menu button."""
         action = node.queryAction()
         if action.nActions < 1:
             raise E2EError(f"{describe(node)} has no action")
@@ -257,7 +257,6 @@ class Tuner:
         pyatspi.Registry.generateMouseEvent(x, y, f"b{button}c")
 
     def click(self, node, button=1):
-        """A click in the middle of the node: what a checkable button needs,
-        whose accessible action only flips its state without a click."""
+        """A real pointer click in the middle of the node."""
         x, y, width, height = self.extents(node)
         self.click_at(x + width // 2, y + height // 2, button)

@@ -17,39 +17,43 @@ import sys
 import time
 import traceback
 
-from atspi_driver import E2EError, Tuner, checked, children, role, wait_until
+from atspi_driver import E2EError, Tuner, checked, children, describe, role, wait_until
 import frames as F
 
 # ---------------------------------------------------------------------------
 # The controls the steps use, by accessible name, and the texts they read.
 #
-# NAMES: key -> (accepted accessible names, accessible role or None for any).
-# A control is taken by the first of its names that is there, so a name of
-# the tool's own and the caption that stands in for it today can both be
-# listed. The first names are those of the branch that names the controls,
-# as it stood when this suite was written: check them when it lands. Where a
-# control has no name yet, FALLBACKS below finds it by its place beside a
-# label: those are TEMPORARY and go once the controls have names.
+# NAMES: key -> (accessible name, accessible role or None for any). Each
+# control is found by its one name: a control without it fails the step.
 # ---------------------------------------------------------------------------
 NAMES = {
-    "page home": (("Home page", "Home"), "check box"),
-    "page eq": (("EQ page", "EQ"), "check box"),
-    "page delay": (("Delay page", "Delay"), "check box"),
-    "page mixer": (("Mixer page", "Mix"), "check box"),
-    "file menu": (("File menu", "File"), "push button"),
-    "encryption": (("Data encryption", "Encryption"), "push button"),
-    "usb connection": (("USB connection",), "check box"),
-    "master volume": (("Master volume",), "spin button"),
-    "master mute": (("Master mute",), "check box"),
-    "main source bluetooth": (("Main source: Bluetooth",), "check box"),
-    "main attenuation": (("Main source attenuation",), "spin button"),
-    "ch1 band 5 gain": (("CH-1 band 5 gain",), "spin button"),
-    "ch1 gain": (("CH-1 channel gain",), "spin button"),
-    "ch1 delay ms": (("CH-1 delay (ms)",), "spin button"),
-    "ch3 aux1 level": (("AUX 1 to CH-3 level",), "spin button"),
+    "page home": ("Home page", "check box"),
+    "page eq": ("EQ page", "check box"),
+    "page delay": ("Delay page", "check box"),
+    "page mixer": ("Mixer page", "check box"),
+    "file menu": ("File menu", "push button"),
+    "encryption": ("Data encryption", "push button"),
+    "usb connection": ("USB connection", "check box"),
+    "master volume": ("Master volume", "spin button"),
+    "master mute": ("Master mute", "check box"),
+    "main source bluetooth": ("Main source: Bluetooth", "check box"),
+    "main source high level": ("Main source: Hi.Level", "check box"),
+    "main attenuation": ("Main source attenuation", "spin button"),
+    "ch1 band 5 gain": ("CH-1 band 5 gain", "spin button"),
+    "ch1 gain": ("CH-1 channel gain", "spin button"),
+    "ch1 delay ms": ("CH-1 delay (ms)", "spin button"),
+    "ch3 aux1 level": ("AUX 1 to CH-3 level", "spin button"),
     # A two-way switch: "Call" on its left, "Save" on its right.
-    "recall or store": (("Recall or store presets",), None),
-    "preset slot 3": (("Preset slot 3", "Preset 3"), "check box"),
+    "recall or store": ("Recall or store presets", None),
+    "preset slot 3": ("Preset slot 3", "check box"),
+}
+
+# Each page button, and a control that only its page has.
+PAGES = {
+    "page home": "main source bluetooth",
+    "page eq": "ch1 band 5 gain",
+    "page delay": "ch1 delay ms",
+    "page mixer": "ch3 aux1 level",
 }
 
 # What the tool shows, in English: menu entries, window titles, messages.
@@ -67,100 +71,18 @@ TEXTS = {
 }
 
 
-def _sibling(tuner, label, role_, offset, scope=None):
-    """The `offset`-th node of `role_` after (offset > 0) or before (< 0) the
-    label `label` among its siblings; `scope`, a label above, picks among
-    labels of the same text."""
-    roots = [None]
-    if scope is not None:
-        roots = [n.parent for n in tuner.find_all(lambda n: n.name == scope and role(n) == "label")]
-    found = []
-    for top in roots:
-        for node in tuner.find_all(lambda n: n.name == label and role(n) == "label", root=top):
-            siblings = children(node.parent)
-            at = node.getIndexInParent()
-            step = 1 if offset > 0 else -1
-            seen = 0
-            i = at + step
-            while 0 <= i < len(siblings):
-                if role(siblings[i]) == role_:
-                    seen += 1
-                    if seen == abs(offset):
-                        found.append(siblings[i])
-                        break
-                i += step
-    return found
-
-
-def _one(found):
-    return found[0] if len(found) == 1 else None
-
-
-def _mixer_cell(tuner, output_label, input_label):
-    for row in tuner.find_all(lambda n: role(n) == "filler" and any(
-            c.name == output_label and role(c) == "label" for c in children(n))):
-        for cell in children(row):
-            if cell.description == input_label:
-                spins = [c for c in children(cell) if role(c) == "spin button"]
-                return _one(spins)
-    return None
-
-
-# TEMPORARY: the controls that have no accessible name yet, found by place.
-FALLBACKS = {
-    # The USB button's tooltip says what a click would do.
-    "usb connection": lambda t: _one(t.find_all(lambda n: n.description in ("Connect", "Disconnect") and
-                                                role(n) == "check box")),
-    "master volume": lambda t: _one(_sibling(t, "Master volume", "spin button", 1)),
-    "master mute": lambda t: _one(t.find_all(lambda n: n.description == "Mute" and role(n) == "check box")),
-    # A source tile's check box comes just before its caption.
-    "main source bluetooth": lambda t: _one(_sibling(t, "Bluetooth", "check box", -1,
-                                                      scope="Main source selection")),
-    "main attenuation": lambda t: _one(_sibling(t, "Main source attenuation", "spin button", 1)),
-    # A band's row: its number, then frequency, Q and gain boxes.
-    "ch1 band 5 gain": lambda t: _one(_sibling(t, "5", "spin button", 3)),
-    "ch1 gain": lambda t: _one(_sibling(t, "Channel settings", "spin button", 1)),
-    # An output's row on the Delay page: the ms box comes first.
-    "ch1 delay ms": lambda t: _one(_sibling(t, "CH-1", "spin button", 1)),
-    "ch3 aux1 level": lambda t: _mixer_cell(t, "CH-3", "AUX 1"),
-    # The recall/store switch is a bare filler yet, the one after the system preset box.
-    "recall or store": lambda t: _one(_after_system_preset_box(t)),
-}
-
-
-def _after_system_preset_box(tuner):
-    found = []
-    for box in tuner.find_all(lambda n: role(n) == "combo box"):
-        siblings = children(box.parent)
-        i = box.getIndexInParent()
-        if i + 1 < len(siblings) and role(siblings[i + 1]) == "filler" and any(
-                s.name == "Preset sound effect" for s in siblings):
-            found.append(siblings[i + 1])
-    return found
-
-# The controls that had to be found by their fallback in this run: once this
-# list stays empty, FALLBACKS can go.
-FOUND_BY_FALLBACK = set()
-
-
 def control(tuner, key, timeout=30):
-    """The control `key` of NAMES, by one of its names, or meanwhile by its fallback."""
-    names, role_ = NAMES[key]
-    fallback = FALLBACKS.get(key)
+    """The control `key` of NAMES, by its name."""
+    name, role_ = NAMES[key]
+    what = f"control {key!r}: {name!r}" + (f" ({role_})" if role_ else "")
 
     def find():
-        for name in names:
-            named = tuner.find_all(lambda n: n.name == name and (role_ is None or role(n) == role_))
-            if len(named) > 1:
-                raise E2EError(f"{len(named)} controls are named {name!r}")
-            if named:
-                return named[0]
-        found = fallback(tuner) if fallback else None
-        if found is not None:
-            FOUND_BY_FALLBACK.add(key)
-        return found
+        named = tuner.find_all(lambda n: n.name == name and (role_ is None or role(n) == role_))
+        if len(named) > 1:
+            raise E2EError(f"{len(named)} controls are named {name!r}")
+        return named[0] if named else None
     try:
-        return wait_until(f"control {key!r} ({' or '.join(map(repr, names))})", find, timeout)
+        return wait_until(what, find, timeout)
     except E2EError as error:
         raise E2EError(f"{error}\n" + "\n".join(tuner.dump_windows())) from None
 
@@ -194,10 +116,14 @@ class World:
         return int(self._read(f"{self.work}/sim.pid"))
 
     def page(self, key):
+        """Shows a page through its button's accessible action, as a screen
+        reader would, and waits until the page's own controls show: a check
+        mark alone would not tell that the page switched."""
         button = control(self.tuner, key)
-        if not checked(button):
-            self.tuner.click(button)
-        wait_until(f"{key} shown", lambda: checked(button))
+        self.tuner.press(button)
+        others = [control(self.tuner, other) for other in PAGES if other != key]
+        wait_until(f"{key} alone checked", lambda: checked(button) and not any(map(checked, others)))
+        control(self.tuner, PAGES[key])
 
     def act(self, gesture, expected, timeout=30):
         """Does `gesture` and checks the requests it caused."""
@@ -257,7 +183,8 @@ def step_master_volume(w):
     w.set_value("master volume", 20, [F.master_item(gain=20)])
     w.master["gain"] = 20
     mute = control(w.tuner, "master mute")
-    w.act(lambda: w.tuner.click(mute), [w.master_item(master_on=0)])
+    # Once by its accessible action, once with the pointer.
+    w.act(lambda: w.tuner.press(mute), [w.master_item(master_on=0)])
     w.act(lambda: w.tuner.click(mute), [w.master_item(master_on=1)])
 
 
@@ -266,8 +193,9 @@ def step_home(w):
     w.page("page home")
     bluetooth = control(w.tuner, "main source bluetooth")
     # System item 2: main source, mix source (none), then the factory 60, 60, 0, 0, 0, 2.
-    w.act(lambda: w.tuner.click(bluetooth), [F.system_item(2, bytes([2, 255, 60, 60, 0, 0, 0, 2]))])
-    wait_until("Bluetooth chosen", lambda: checked(bluetooth))
+    w.act(lambda: w.tuner.press(bluetooth), [F.system_item(2, bytes([2, 255, 60, 60, 0, 0, 0, 2]))])
+    high_level = control(w.tuner, "main source high level")
+    wait_until("Bluetooth alone chosen", lambda: checked(bluetooth) and not checked(high_level))
     # The box shows how much of the source is taken away (70 % for 30), but its
     # accessible value is the attenuation code itself, as the wire carries it.
     w.set_value("main attenuation", 30, [w.master_item(attenuation=30)])
@@ -381,16 +309,14 @@ def step_store_slot(w):
     """The current program stored into slot 3 under a name."""
     t = w.tuner
     w.page("page home")
-    # The right half of the recall/store switch is "store" (where the switch
-    # has an accessible side of its own, that is clicked).
+    # The recall/store switch has a side of each, "store" on the right.
     switch = control(t, "recall or store")
     sides = [c for c in children(switch) if c.name == TEXTS["store side"]]
-    if sides:
-        t.click(sides[0])
-        wait_until("store chosen", lambda: checked(sides[0]))
-    else:
-        x, y, width, height = t.extents(switch)
-        t.click_at(x + width * 3 // 4, y + height // 2)
+    if len(sides) != 1:
+        raise E2EError(f"{describe(switch)} has no one side named {TEXTS['store side']!r}: "
+                       f"{[describe(c) for c in children(switch)]}")
+    t.press(sides[0])
+    wait_until("store chosen", lambda: checked(sides[0]))
     slot = control(t, "preset slot 3")
     mark = w.log.mark()
     t.click(slot)
@@ -496,8 +422,6 @@ def main(argv):
         print(f"e2e: holding until {world.work}/stop exists", flush=True)
         wait_until("the stop file", lambda: os.path.exists(os.path.join(world.work, "stop")), timeout=3600)
     skipped = last + 1 - passed - failed
-    if FOUND_BY_FALLBACK:
-        print(f"e2e: found without a name of their own: {', '.join(sorted(FOUND_BY_FALLBACK))}")
     print(f"e2e: the steps took {time.monotonic() - started:.0f}s")
     print(f"e2e: {passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
     return 0 if failed == 0 else 1
