@@ -33,9 +33,12 @@ for step in "${steps[@]}"; do
   tsan)
     echo "== ThreadSanitizer: the link, window and page tests"
     configure build-tsan -DVQD_TSAN=ON
-    mapfile -t tests < <(cd build-tsan && ctest -N -L '^(link|app|pages)$' | sed -n 's/^ *Test *#[0-9]*: //p')
+    # test_filedialogs only opens Qt's file dialog, whose model reads folders
+    # on a thread of Qt's own, ordered inside QtWidgets where the tool cannot see.
+    select=(-L '^(link|app|pages)$' -E '^test_filedialogs$')
+    mapfile -t tests < <(cd build-tsan && ctest -N "${select[@]}" | sed -n 's/^ *Test *#[0-9]*: //p')
     cmake --build build-tsan -j"$jobs" --target "${tests[@]}"
-    (cd build-tsan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" -L '^(link|app|pages)$')
+    (cd build-tsan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" "${select[@]}")
     ;;
   *)
     echo "sanitize.sh: unknown step $step (asan or tsan)" >&2
