@@ -33,9 +33,11 @@ for step in "${steps[@]}"; do
   tsan)
     echo "== ThreadSanitizer: the link, window and page tests"
     configure build-tsan -DVQD_TSAN=ON
-    # test_filedialogs only opens Qt's file dialog, whose model reads folders
-    # on a thread of Qt's own, ordered inside QtWidgets where the tool cannot see.
-    select=(-L '^(link|app|pages)$' -E '^test_filedialogs$')
+    # Left out: test_filedialogs only opens Qt's file dialog, whose model reads
+    # folders on a thread of Qt's own, ordered inside QtWidgets where the tool
+    # cannot see; test_hidtransport runs inside umockdev's emulation, whose
+    # own threads race with its preloaded calls (tests/sanitizers.md).
+    select=(-L '^(link|app|pages)$' -E '^(test_filedialogs|test_hidtransport)$')
     mapfile -t tests < <(cd build-tsan && ctest -N "${select[@]}" | sed -n 's/^ *Test *#[0-9]*: //p')
     cmake --build build-tsan -j"$jobs" --target "${tests[@]}"
     (cd build-tsan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" "${select[@]}")
