@@ -76,6 +76,15 @@ void addPresetPanelRows()
         << Action([](TunerFixture& t) { deleteSlot(t, 4); })
         << QByteArrayList{nameWriteFrame(4, {}), wireFrame(0xA1, 0, 9, 0, 0, sim.group(0).left(16)),
                           currentPresetFrame(system, 0)};
+    QTest::addRow("Presets: slot 4 deleted with the Delete key")
+        << Action([](TunerFixture& t) {
+               QMsgBox::setNextAnswer(QMsgBox::Next);
+               QWidget* slot = presetPanel(t)->slotButton(4);
+               slot->setFocus(Qt::TabFocusReason);
+               QTest::keyClick(slot, Qt::Key_Delete);
+           })
+        << QByteArrayList{nameWriteFrame(4, {}), wireFrame(0xA1, 0, 9, 0, 0, sim.group(0).left(16)),
+                          currentPresetFrame(system, 0)};
     QTest::addRow("Presets: deleting slot 4 refused")
         << Action([](TunerFixture& t) { deleteSlot(t, 4, QMsgBox::Cancel); }) << QByteArrayList{};
     QTest::addRow("Presets: two-way factory preset chosen")
