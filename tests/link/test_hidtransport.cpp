@@ -82,6 +82,14 @@ bool sleepsInKernel(pid_t tid)
     return nameEnd > 0 && fields.size() > nameEnd + 2 && fields[nameEnd + 2] == 'S';
 }
 
+// Waits until the read under way in thread `reader` is seen sleeping in the
+// kernel. The read wakes at every slice to look at the open flag, so the
+// state is asked once and kept: a second look may catch it between slices.
+bool readerBlocks(const std::atomic<pid_t>& reader)
+{
+    return QTest::qWaitFor([&] { return sleepsInKernel(reader); }, 30000);
+}
+
 QByteArray payloadOf(const frame::Report& report)
 {
     return QByteArray(reinterpret_cast<const char*>(report.data()) + 1, frame::ReportPayload);
@@ -475,7 +483,7 @@ void TestHidTransport::closeWakesABlockedRead()
     });
     // Reached at once on an idle machine; a loaded one (a parallel build)
     // can take seconds to schedule the reader.
-    QTRY_VERIFY_WITH_TIMEOUT(sleepsInKernel(reader), 30000);
+    QVERIFY(readerBlocks(reader));
     QVERIFY(!finished(reading));
     transport.close();
     QTRY_VERIFY_WITH_TIMEOUT(finished(reading), 10000);
@@ -501,7 +509,7 @@ void TestHidTransport::unplugMidExchange()
     });
     // Reached at once on an idle machine; a loaded one (a parallel build)
     // can take seconds to schedule the reader.
-    QTRY_VERIFY_WITH_TIMEOUT(sleepsInKernel(reader), 30000);
+    QVERIFY(readerBlocks(reader));
     device.unplug();
 
     QTRY_VERIFY_WITH_TIMEOUT(finished(reading), 10000);
