@@ -19,6 +19,11 @@ namespace {
 
 constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
 
+// Far beyond any measured level or unwrapped phase, and small enough that the
+// averages and differences taken of them later stay finite.
+constexpr double MostLevelDb = 1000.0;
+constexpr double MostPhaseDegrees = 1e9;
+
 struct Columns
 {
     int frequency = 0;
@@ -135,6 +140,10 @@ MeasurementParse parseMeasurement(const QByteArray& text)
             return refuse(lineNumber, QStringLiteral("level '%1' is not a number").arg(parts[columns.level]));
         if (columns.phase >= 0 && !number(parts[columns.phase], &phase))
             return refuse(lineNumber, QStringLiteral("phase '%1' is not a number").arg(parts[columns.phase]));
+        if (std::abs(db) > MostLevelDb)
+            return refuse(lineNumber, QStringLiteral("level %1 dB is out of range").arg(db));
+        if (std::abs(phase) > MostPhaseDegrees)
+            return refuse(lineNumber, QStringLiteral("phase %1 degrees is out of range").arg(phase));
         if (hz <= 0.0)
             return refuse(lineNumber, QStringLiteral("frequency %1 Hz is not above 0").arg(hz));
         if (!m.hz.isEmpty() && hz < m.hz.last()) {

@@ -102,6 +102,13 @@ void TestMeasurement::refuses_data()
                                        << "frequency 150 Hz is below the previous point's 200 Hz";
     QTest::newRow("zero frequency") << QByteArray("0,80\n200,70\n") << 1 << "frequency 0 Hz is not above 0";
     QTest::newRow("infinite level") << QByteArray("100,inf\n200,70\n") << 1 << "level 'inf' is not a number";
+    // Averaged, resampled or levelled, such values would overflow to infinity.
+    QTest::newRow("level out of range")
+        << QByteArray("100 1e308\n100 -1e308\n200 1\n") << 1 << "level 1e+308 dB is out of range";
+    QTest::newRow("level just out of range")
+        << QByteArray("100 80\n200 -1000.5\n") << 2 << "level -1000.5 dB is out of range";
+    QTest::newRow("phase out of range")
+        << QByteArray("100 80 0\n200 70 -2e9\n") << 2 << "phase -2e+09 degrees is out of range";
     QTest::newRow("one point") << QByteArray("* only\n100,80\n") << 0
                                << "only one measured point, at least 2 are needed";
     QTest::newRow("one point twice") << QByteArray("100,80\n100,81\n") << 0
