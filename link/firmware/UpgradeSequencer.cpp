@@ -62,10 +62,17 @@ int UpgradeSequencer::answerLimitSeconds(int step)
     }
 }
 
-QByteArray UpgradeSequencer::take(QByteArray& image, int count)
+UpgradeSequencer::Remaining& UpgradeSequencer::Remaining::operator=(const QByteArray& image)
 {
-    const QByteArray front = image.left(count);
-    image.remove(0, front.size());
+    m_image = image;
+    m_at = 0;
+    return *this;
+}
+
+QByteArray UpgradeSequencer::Remaining::take(int count)
+{
+    const QByteArray front = m_image.mid(m_at, count);
+    m_at += front.size();
     return front;
 }
 
@@ -87,11 +94,11 @@ void UpgradeSequencer::nextPan(QVector<Step>& out)
     if (m_panState == 0) {
         out.append(Step{Restart, QByteArray(RestartPayload, '\0')});
         out.append(Step{Restart, QByteArray(RestartPayload, '\0')});
-        out.append(Step{PanHead, take(m_pan, HeadSize).leftJustified(HeadSize, '\0')});
+        out.append(Step{PanHead, m_pan.take(HeadSize).leftJustified(HeadSize, '\0')});
         m_panState = 1;
     }
     if (!m_pan.isEmpty())
-        out.append(Step{PanBlock, padded(take(m_pan, BlockSize))});
+        out.append(Step{PanBlock, padded(m_pan.take(BlockSize))});
     if (m_pan.isEmpty()) {
         out.append(Step{PanCheck, QByteArray(1, char(m_panCheck))});
         m_panState = 2;
@@ -111,14 +118,14 @@ void UpgradeSequencer::nextDsp(QVector<Step>& out)
     for (int i = 0; i < HeadSize; ++i)
         payload[i] = char((m_dspAddress >> (8 * i)) & 0xFF);
     if (m_dsp.size() > DspBlockData) {
-        payload.replace(HeadSize, DspBlockData, take(m_dsp, DspBlockData));
+        payload.replace(HeadSize, DspBlockData, m_dsp.take(DspBlockData));
         m_dspAddress += DspBlockData;
         out.append(Step{DspBlock, payload});
         return;
     }
     // The loader takes the last block's bytes from the start of the payload,
     // over the address, and the address does not move.
-    const QByteArray last = take(m_dsp, DspBlockData);
+    const QByteArray last = m_dsp.take(DspBlockData);
     payload.replace(0, last.size(), last);
     out.append(Step{DspBlock, payload});
     m_dspState = 2;
@@ -133,11 +140,11 @@ void UpgradeSequencer::nextMcu(QVector<Step>& out)
         m_mcuState = 1;
     }
     if (m_mcuState == 1) {
-        out.append(Step{McuHead, take(m_mcu, HeadSize).leftJustified(HeadSize, '\0')});
+        out.append(Step{McuHead, m_mcu.take(HeadSize).leftJustified(HeadSize, '\0')});
         m_mcuState = 2;
     }
     if (!m_mcu.isEmpty())
-        out.append(Step{McuBlock, padded(take(m_mcu, BlockSize))});
+        out.append(Step{McuBlock, padded(m_mcu.take(BlockSize))});
     if (m_mcu.isEmpty())
         finish(out);
 }

@@ -67,12 +67,27 @@ private:
     void nextDsp(QVector<Step>& out);
     void nextMcu(QVector<Step>& out);
     void finish(QVector<Step>& out);
-    static QByteArray take(QByteArray& image, int count);
     static QByteArray padded(QByteArray bytes);
 
-    QByteArray m_dsp;
-    QByteArray m_mcu;
-    QByteArray m_pan;
+    // What is left of an image: the parts handed out are passed over, not
+    // cut off, so each block costs its own bytes and not a copy of the rest.
+    class Remaining
+    {
+    public:
+        Remaining& operator=(const QByteArray& image);
+        bool isEmpty() const { return m_at >= m_image.size(); }
+        int size() const { return m_image.size() - m_at; }
+        // The next `count` bytes, or what is left when fewer remain.
+        QByteArray take(int count);
+
+    private:
+        QByteArray m_image;
+        int m_at = 0;
+    };
+
+    Remaining m_dsp;
+    Remaining m_mcu;
+    Remaining m_pan;
     quint8 m_mcuCheck = 0;
     quint8 m_panCheck = 0;
     quint32 m_dspAddress = 0;
