@@ -47,10 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(input);
 
     // The large layout costs a quarter of a megabyte per run: one input in
-    // eight (by its length) takes it, so the small one is fuzzed at speed.
-    if (size % 8 != 0)
+    // 32 (by its length) takes it, so the small one is fuzzed at speed.
+    if (size % 32 != 0)
         return 0;
-    QByteArray large(FirmwareFile::LargeMcuStart, '\0');
+    // One buffer serves every run: a fresh quarter megabyte each time cost
+    // more than the check itself.
+    static QByteArray large;
+    large.reserve(FirmwareFile::LargeMcuStart + int(size));
+    large.fill('\0', FirmwareFile::LargeMcuStart);
     large.replace(0, input.size(), input.left(FirmwareFile::LargeMcuStart));
     large.append(input);
     // The DSP image of a large file is some 6000 uniform blocks: the first

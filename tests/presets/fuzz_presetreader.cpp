@@ -3,8 +3,8 @@
 // plain text reaches the same reader states far sooner). Every document must
 // be read or refused without a crash, and a read file's fields must fit their
 // places in the image. The same bytes, scrambled as a file holds them, then
-// go the way the tuner opens a file, by each name a user may give it, into a
-// parameter image.
+// go the way the tuner opens a file, by one of the names a user may give it,
+// into a parameter image.
 #include "ImageLayout.h"
 #include "ParameterImage.h"
 #include "PresetDocument.h"
@@ -38,16 +38,17 @@ void readDocument(const QByteArray& text)
     }
 }
 
+// Each reading parses the whole document again, the cost of a run: the
+// input's length picks one of the names a user may give the file.
 void openAsFile(const QByteArray& text)
 {
     static vqd::ParameterImage image;
+    static const char* const names[] = {"tuning.jssh", "car.jsah", "download.json"};
     vqd::PresetDocument document(image);
     vqd::FileRead file;
     file.bytes = vqd::scrambler::apply(text);
-    for (const char* name : {"tuning.jssh", "car.jsah", "download.json"}) {
-        bool single = false;
-        document.readAsOpened(QString::fromLatin1(name), file, &single);
-    }
+    bool single = false;
+    document.readAsOpened(QString::fromLatin1(names[text.size() % 3]), file, &single);
 }
 } // namespace
 
