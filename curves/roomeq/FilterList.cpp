@@ -121,6 +121,8 @@ bool parseFilterBody(const QStringList& tokens, Filter& filter)
             }
             if (filter.frequency <= 0)
                 throw LineError{QStringLiteral("Fc must be above 0 Hz")};
+            if (!std::isfinite(filter.frequency))
+                throw LineError{QStringLiteral("Fc is out of range")};
             hasFc = true;
         } else if (key.compare(QLatin1String("Gain"), Qt::CaseInsensitive) == 0) {
             filter.gainDb = number(QStringLiteral("Gain"));
@@ -139,6 +141,9 @@ bool parseFilterBody(const QStringList& tokens, Filter& filter)
             if (octaves <= 0)
                 throw LineError{QStringLiteral("BW must be above 0 octaves")};
             filter.q = octavesToQ(octaves);
+            // So wide or so narrow a band has no Q a number can hold.
+            if (!std::isfinite(filter.q) || filter.q <= 0)
+                throw LineError{QStringLiteral("BW Oct %1 is out of range").arg(octaves)};
             hasQ = true;
         } else {
             throw LineError{QStringLiteral("unexpected \"%1\"").arg(key)};

@@ -165,6 +165,13 @@ void TestFilterList::apoRefusals_data()
                                 << "" << 1 << "Q must be above 0";
     QTest::newRow("zero Fc") << "Filter 1: ON PK Fc 0 Hz Gain 1 dB Q 1"
                              << "" << 1 << "above 0 Hz";
+    // Read as they stand, these overflowed into an infinite Fc or a Q that is not a number.
+    QTest::newRow("Fc out of range") << "Filter 1: ON PK Fc 1e307 kHz Gain 1 dB Q 1"
+                                     << "" << 1 << "Fc is out of range";
+    QTest::newRow("BW too wide") << "Filter 1: ON PK Fc 100 Hz Gain 1 dB BW Oct 8066"
+                                 << "" << 1 << "BW Oct 8066 is out of range";
+    QTest::newRow("BW too narrow") << "Filter 1: ON PK Fc 100 Hz Gain 1 dB BW Oct 1e-300"
+                                   << "" << 1 << "BW Oct 1e-300 is out of range";
     QTest::newRow("BW not in octaves") << "Filter 1: ON PK Fc 100 Hz Gain 1 dB BW 60"
                                        << "" << 1 << "octaves";
     QTest::newRow("preamp not a number") << "Preamp: loud"
