@@ -3,7 +3,12 @@
 # build-asan: it starts from the seed corpus, keeps what it finds in
 # build-asan/fuzz-long/NAME/ (a crashing input too, as crash-*), and ends with
 # libFuzzer's figures and the time taken.
-#   scripts/fuzz-long.sh NAME [RUNS]      e.g. scripts/fuzz-long.sh fuzz_roomeq 10000000
+#   scripts/fuzz-long.sh NAME [RUNS [LIBFUZZER-OPTION...]]
+#     e.g. scripts/fuzz-long.sh fuzz_roomeq 10000000
+#
+# fuzz_presetreader runs with no RSS limit: without the leak check, what Qt's
+# JSON parser loses on repeated keys (tests/sanitizers.md) adds up over
+# millions of inputs to more than libFuzzer's 2 GB default.
 #
 # ASan is set for speed here, about three times the smoke run's: no leak check
 # (the smoke runs do it), one frame in allocation stacks, a 16 MB quarantine
@@ -13,6 +18,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 name="${1:?usage: scripts/fuzz-long.sh NAME [RUNS]}"
 runs="${2:-10000000}"
+shift $(($# < 2 ? $# : 2))
+options=("$@")
+[ "$name" = fuzz_presetreader ] && options=(-rss_limit_mb=0 "${options[@]}")
 harness="$(find build-asan/tests -type f -name "$name" -perm -u+x | head -n 1)"
 corpus="$(find tests -type d -name "${name}_corpus" | head -n 1)"
 if [ -z "$harness" ] || [ -z "$corpus" ]; then
@@ -25,6 +33,7 @@ start=$(date +%s)
 status=0
 ASAN_OPTIONS=detect_leaks=0:malloc_context_size=1:quarantine_size_mb=16:max_malloc_fill_size=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "$harness" -runs="$runs" -print_final_stats=1 -artifact_prefix="$found/" "$found" "$corpus" || status=$?
+  "$harness" -runs="$runs" -print_final_stats=1 -artifact_prefix="$found/" \
+  "${options[@]}" "$found" "$corpus" || status=$?
 echo "fuzz-long.sh: $name ended with $status after $(($(date +%s) - start)) s"
 exit "$status"
