@@ -100,6 +100,10 @@ BufDataProce::Request BufDataProce::detectChange()
 {
     Request request;
     const ImageLock lock(m_image);
+    // The hold may have been set while this thread waited for the lock, by a
+    // writer that was rewriting the image for a transfer: nothing of it is sent.
+    if (m_pending.presetTransferHold)
+        return request;
 
     const quint8* workingSystem = m_image.systemBytes(lock, Copy::Working);
     const quint8* shadowSystem = m_image.systemBytes(lock, Copy::Shadow);

@@ -111,7 +111,8 @@ void KeptTuning::restore(bool withSlots, int slotNameOnly) const
         if (withSlots)
             copyInto(m_image.groupBytes(lock, slot), m_tuning.slotGroups.at(slot - 1));
         else if (slot == slotNameOnly)
-            copyInto(m_image.groupBytes(lock, slot), m_tuning.slotGroups.at(slot - 1).left(layout::NameFieldSize));
+            copyInto(m_image.groupBytes(lock, slot),
+                     m_tuning.slotGroups.at(slot - 1).left(layout::NameFieldSize));
     }
 }
 
@@ -119,6 +120,8 @@ void KeptTuning::send(PendingOperations& pending, int& selectedSlot)
 {
     if (!m_offered)
         return;
+    // Held first: no record may go out while the working copy is rewritten.
+    pending.presetTransferHold = true;
     const bool withSlots = includesSlots();
     switch (m_reason == Reason::CutOff ? m_cut.kind : TransferBatch::Kind::PresetFile) {
     case TransferBatch::Kind::SlotRecall:
@@ -152,7 +155,6 @@ void KeptTuning::send(PendingOperations& pending, int& selectedSlot)
         break;
     }
     }
-    pending.presetTransferHold = true;
     drop();
 }
 
