@@ -1,5 +1,7 @@
 #include "FirmwareFile.h"
 
+#include <cstring>
+
 namespace vqd {
 
 namespace {
@@ -22,9 +24,23 @@ bool fail(QString* why, const char* text)
 
 quint8 FirmwareFile::check(const QByteArray& image)
 {
+    if (image.size() <= TagSize)
+        return CheckSeed;
+    // An image runs to a quarter of a megabyte: eight bytes at a time, then
+    // each byte lane of the folded word, then the tail.
+    const char* at = image.constData() + TagSize;
+    const char* const end = image.constData() + image.size();
+    quint64 folded = 0;
+    for (; end - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, sizeof word);
+        folded ^= word;
+    }
     quint8 x = CheckSeed;
-    for (int i = TagSize; i < image.size(); ++i)
-        x ^= quint8(image.at(i));
+    for (int shift = 0; shift < 64; shift += 8)
+        x ^= quint8(folded >> shift);
+    for (; at < end; ++at)
+        x ^= quint8(*at);
     return x;
 }
 

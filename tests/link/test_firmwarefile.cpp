@@ -72,6 +72,7 @@ private slots:
     void largeFileWithDspImage();
     void checksStayFromAnEarlierFile();
     void partsEndAtOneBlock();
+    void checkTakesEveryByteAfterTheHead();
 };
 
 void TestFirmwareFile::refusedFiles_data()
@@ -291,6 +292,24 @@ void TestFirmwareFile::partsEndAtOneBlock()
             part.begin(), part.end(), [](const Step& s) { return s.id == 50 || s.id == 56 || s.id == 59; }));
         QVERIFY(blocks <= 1);
     }
+}
+
+void TestFirmwareFile::checkTakesEveryByteAfterTheHead()
+{
+    // The check folds eight bytes at a time: every length and start within
+    // the buffer must give the byte-by-byte result.
+    QByteArray buffer;
+    for (int i = 0; i < 64; ++i)
+        buffer.append(char((i * 37 + 11) & 0xFF));
+    for (int start = 0; start < 3; ++start)
+        for (int length = 0; length <= 40; ++length) {
+            const QByteArray image = buffer.mid(start, length);
+            quint8 expected = FirmwareFile::CheckSeed;
+            for (int i = 4; i < image.size(); ++i)
+                expected ^= quint8(image.at(i));
+            QVERIFY2(FirmwareFile::check(image) == expected,
+                     qPrintable(QStringLiteral("start %1, length %2").arg(start).arg(length)));
+        }
 }
 
 QTEST_GUILESS_MAIN(TestFirmwareFile)
