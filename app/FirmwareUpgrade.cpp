@@ -1,7 +1,9 @@
 #include "FirmwareUpgrade.h"
 
+#include "Blocks.h"
 #include "LinkController.h"
 #include "MessageKinds.h"
+#include "ParameterImage.h"
 #include "PresetFileActions.h"
 #include "QMsgBox.h"
 #include "UpgradeDlg.h"
@@ -15,7 +17,7 @@ FirmwareUpgrade::FirmwareUpgrade(LinkController& link, PresetFileActions& files,
                                  QWidget* window)
     : QObject(window), m_link(link), m_files(files), m_dialogs(dialogs), m_window(window)
 {
-    connect(&m_files, &PresetFileActions::backupWritten, this, [this](bool written) {
+    connect(&m_files, &PresetFileActions::backupWritten, this, [this](const QString& written) {
         if (auto done = std::exchange(m_backupDone, nullptr))
             done(written);
     });
@@ -24,7 +26,7 @@ FirmwareUpgrade::FirmwareUpgrade(LinkController& link, PresetFileActions& files,
         if (connected)
             return;
         if (auto done = std::exchange(m_backupDone, nullptr))
-            done(false);
+            done(QString());
     });
     connect(&m_link, &LinkController::upgradeEnded, this, &FirmwareUpgrade::ended);
 }
@@ -44,10 +46,15 @@ bool FirmwareUpgrade::isConnected() const
     return m_link.isConnected();
 }
 
-void FirmwareUpgrade::saveBackup(const QString& path, std::function<void(bool)> done)
+QString FirmwareUpgrade::serialNumber() const
+{
+    return QString::fromLatin1(m_files.document().image().system().serialNumber());
+}
+
+void FirmwareUpgrade::saveBackup(const UpgradeBackup& backup, std::function<void(const QString&)> done)
 {
     m_backupDone = std::move(done);
-    m_files.requestBackup(path);
+    m_files.requestBackup(backup);
 }
 
 QStringList FirmwareUpgrade::listUpgradeDevices()

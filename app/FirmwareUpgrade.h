@@ -33,7 +33,8 @@ public:
     UpgradeProcessDlg* progress() const;
 
     bool isConnected() const override;
-    void saveBackup(const QString& path, std::function<void(bool)> done) override;
+    QString serialNumber() const override;
+    void saveBackup(const UpgradeBackup& backup, std::function<void(const QString&)> done) override;
     QStringList listUpgradeDevices() override;
     void prepareUpgrade(const FirmwareFile& file, int device) override;
 
@@ -58,7 +59,7 @@ private:
     QWidget* m_window;
     QPointer<UpgradeDlg> m_dialog;
     QPointer<UpgradeProcessDlg> m_progress;
-    std::function<void(bool)> m_backupDone;
+    std::function<void(const QString&)> m_backupDone;
     int m_device = 0;
     int m_openDelayMs = 1000;
 };

@@ -1,5 +1,6 @@
 #include "FilterExportDlg.h"
 
+#include "FileWrite.h"
 #include "PresetFileDialogs.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace vqd {
 
@@ -109,12 +109,9 @@ void FilterExportDlg::save()
                                tr("文本文件 (*.txt);;所有文件 (*)"));
     if (path.isEmpty())
         return;
-    // Written beside the target and renamed into place: a failed save leaves
-    // the old file as it was.
-    QSaveFile file(path);
-    const QByteArray bytes = text().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_status->setText(tr("保存失败：%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+    const FileWriteResult written = writeFileBeside(path, text().toUtf8());
+    if (!written.ok()) {
+        m_status->setText(tr("保存失败：%1: %2").arg(QFileInfo(path).fileName(), written.error));
         return;
     }
     m_status->setText(tr("已保存：%1").arg(QDir::toNativeSeparators(path)));

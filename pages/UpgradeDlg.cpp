@@ -36,7 +36,8 @@ QSettings store()
 } // namespace
 
 UpgradeDlg::UpgradeDlg(UpgradeHost& host, PresetFileDialogs* dialogs, QWidget* parent)
-    : FramelessDialog(parent), m_host(host), m_dialogs(dialogs), m_backupFile(upgradeBackupFile())
+    : FramelessDialog(parent), m_host(host), m_dialogs(dialogs),
+      m_backupFile(m_backupTarget.path(host.serialNumber()))
 {
     setObjectName(QStringLiteral("UpgradeDlg"));
     setDesignSize(480, 214);
@@ -175,12 +176,14 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
     // The whole processor goes to the PC before anything of the upgrade
     // touches it: a new firmware may start from its own settings.
     setBusy(true);
-    m_host.saveBackup(m_backupFile, [this](bool written) {
+    m_host.saveBackup(m_backupTarget, [this](const QString& written) {
         setBusy(false);
-        if (!written) {
+        if (written.isEmpty()) {
             QMsgBox::ask(msgbox::Error, msgbox::Ok, tr("设备数据未能保存到电脑，固件没有更新。"), 0, this);
             return;
         }
+        m_backupFile = written;
+        showBackupLine();
         afterBackup();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FramelessDialog.h"
+#include "UpgradeBackup.h"
 
 class QAction;
 class QCheckBox;
@@ -26,6 +27,7 @@ public:
     QString firmwarePath() const;
     void setFirmwarePath(const QString& path);
     bool backupWanted() const;
+    // The file the backup goes to, and once saved the file it went to.
     QString backupPath() const { return m_backupFile; }
     QMenu* deviceMenu() const { return m_devices; }
 
@@ -63,6 +65,7 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_upgrade;
     QMenu* m_devices;
+    UpgradeBackup m_backupTarget;
     QString m_backupFile;
     QByteArray m_firmwareBytes;
 };

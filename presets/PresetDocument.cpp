@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cstring>
@@ -147,26 +146,16 @@ QByteArray PresetDocument::documentText(bool single) const
     return QJsonDocument(buildDocument(single)).toJson(QJsonDocument::Compact);
 }
 
-bool PresetDocument::write(const QString& path, bool single)
+bool PresetDocument::write(const QString& path, bool single, const FileWriteOptions& options)
 {
     const QByteArray stored = scrambler::apply(documentText(single));
-    m_error.clear();
     // No direct-write fallback: where no file can be made beside the target
     // (a read-only folder), rewriting the target in place would leave it empty
     // or cut if the process dies half way.
-    const QString problem = targetProblem(path);
-    if (!problem.isEmpty()) {
-        m_error = QStringLiteral("cannot write: ") + problem;
-        return false;
-    }
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         file.write(stored) == stored.size() && file.commit();
-    if (!written) {
-        m_error = QStringLiteral("cannot write: ") + plainReason(file.errorString());
-        file.cancelWriting();
-    }
-    return written;
+    const FileWriteResult result = writeFileBeside(path, stored, options);
+    m_nameTaken = result.nameTaken();
+    m_error = result.ok() ? QString() : QStringLiteral("cannot write: ") + result.error;
+    return result.ok();
 }
 
 FileRead PresetDocument::readOnce(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileWrite.h"
 #include "PresetFileRead.h"
 #include "PresetMessages.h"
 #include "PresetRecords.h"
@@ -28,8 +29,11 @@ public:
     explicit PresetDocument(ParameterImage& image, PresetMessageSink* sink = nullptr);
 
     // Written beside the file and renamed into place, never in place: a
-    // failure leaves the old file as it was.
-    bool write(const QString& path, bool single);
+    // failure leaves the old file as it was (see writeFileBeside).
+    bool write(const QString& path, bool single, const FileWriteOptions& options = FileWriteOptions());
+    // The last write found something at its path and, told not to replace
+    // anything, left it alone: another name may do.
+    bool nameTaken() const { return m_nameTaken; }
     // Shows its own messages. A file that fails anywhere leaves the image and
     // the records as they were.
     bool read(const QString& path, bool single);
@@ -58,6 +62,7 @@ public:
     // out the same every time they are generated); empty means the time of writing.
     void setFixedUploadTime(const QString& text) { m_fixedUploadTime = text; }
 
+    const ParameterImage& image() const { return m_image; }
     const PresetRecords& records() const { return m_records; }
     QString lastFileType() const { return m_lastFileType; }
     int scramblerBlockLength() const;
@@ -83,6 +88,7 @@ private:
     bool m_english = false;
     QString m_error;
     bool m_refusedSilently = false;
+    bool m_nameTaken = false;
     QString m_preloadedPath;
     FileRead m_preloaded;
 };

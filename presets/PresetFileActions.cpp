@@ -191,19 +191,18 @@ bool PresetFileActions::requestSaveAllPreset(const QString& chosen)
     return true;
 }
 
-void PresetFileActions::requestBackup(const QString& path)
+void PresetFileActions::requestBackup(const UpgradeBackup& backup)
 {
-    m_pendingBackup = path;
+    m_pendingBackup = backup;
     m_pending.readAllSlots = true;
 }
 
 bool PresetFileActions::SaveAllPresetFile()
 {
-    if (!m_pendingBackup.isEmpty()) {
-        const QString backup = m_pendingBackup;
-        m_pendingBackup.clear();
-        const bool written = m_document.write(backup, false);
-        emit backupWritten(written);
+    if (m_pendingBackup) {
+        UpgradeBackup backup = *std::exchange(m_pendingBackup, std::nullopt);
+        const bool written = backup.write(m_document);
+        emit backupWritten(written ? backup.path() : QString());
         return written;
     }
     if (!m_document.write(m_pendingWholeMachineFile, false)) {

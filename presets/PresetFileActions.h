@@ -1,9 +1,12 @@
 #pragma once
 
 #include "PresetDocument.h"
+#include "UpgradeBackup.h"
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 namespace vqd {
 
@@ -44,9 +47,9 @@ public:
     // Remembers the file and asks the processor for its six slots; the file is
     // written when the last slot has arrived (SaveAllPresetFile).
     bool requestSaveAllPreset(const QString& path);
-    // The same read of the whole processor into `path` as a backup: no name
-    // change, no message; backupWritten() tells how it went.
-    void requestBackup(const QString& path);
+    // The same read of the whole processor into `backup`: no name change, no
+    // message; backupWritten() tells how it went.
+    void requestBackup(const UpgradeBackup& backup);
 
     // While connected, the file's base name becomes the current program's name
     // (cut to 13 GBK bytes) and is sent to the processor.
@@ -68,7 +71,8 @@ public slots:
 
 signals:
     void updateEffName();
-    void backupWritten(bool written);
+    // The file written, empty when none was.
+    void backupWritten(const QString& file);
 
 private:
     bool m_nameFromFile = true;
@@ -85,7 +89,7 @@ private:
     PresetDocument m_document;
     QString m_presetDirectory;
     QString m_pendingWholeMachineFile;
-    QString m_pendingBackup;
+    std::optional<UpgradeBackup> m_pendingBackup;
 };
 
 } // namespace vqd

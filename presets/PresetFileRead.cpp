@@ -1,8 +1,6 @@
 #include "PresetFileRead.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -133,30 +131,6 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes, const char* kind)
     if (filled == 0)
         return failed(QStringLiteral("empty file"));
     return result;
-}
-
-QString targetProblem(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        return QStringLiteral("is a directory");
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("not a regular file");
-    if (info.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        return reasonOf(errno);
-    return QString();
-}
-
-QString writeProblem(const QString& path)
-{
-    const QString problem = targetProblem(path);
-    if (!problem.isEmpty())
-        return problem;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return plainReason(file.errorString());
-    file.cancelWriting();
-    return QString();
 }
 
 } // namespace vqd

@@ -1,5 +1,8 @@
 #pragma once
 
+// The checks before a save (targetProblem, writeProblem) live with the writer.
+#include "FileWrite.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -32,14 +35,6 @@ inline FileRead readPresetFile(const QString& path)
 {
     return readRegularFile(path, PresetFileMaxBytes, "preset file");
 }
-
-// Why what is at `path` cannot be replaced by a saved file: a folder,
-// something other than a regular file, or a file its user may not write;
-// empty when nothing is there or it can be replaced.
-QString targetProblem(const QString& path);
-// Why a file cannot be saved at `path` the way the writers save (beside it,
-// then renamed into place); empty when it can. Creates nothing that stays.
-QString writeProblem(const QString& path);
 
 // The reason in the words the command line uses: "no such file",
 // "permission denied", or the system's own text in lower case.

@@ -1,5 +1,6 @@
 #include "SnapshotStore.h"
 
+#include "FileWrite.h"
 #include "PresetDocument.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -17,6 +17,9 @@ namespace vqd {
 namespace {
 const char* const Suffix = ".jssh";
 const char* const InfoSuffix = ".json";
+// Snapshots are named to the millisecond: more taken names than this are not
+// snapshots of this tool.
+constexpr int MaxTakenNames = 100;
 
 QString infoPathOf(const QString& file)
 {
@@ -53,22 +56,31 @@ bool SnapshotStore::save(ParameterImage& image, const QString& name, const QStri
     snapshot.automatic = automatic;
     const QString stem =
         QDir(m_folder).filePath(snapshot.taken.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
-    snapshot.file = stem + QLatin1String(Suffix);
-    for (int n = 2; QFileInfo::exists(snapshot.file); ++n)
-        snapshot.file = stem + QStringLiteral("-%1").arg(n) + QLatin1String(Suffix);
 
+    // A new file of its own, whatever is in the folder: a taken name, a link
+    // included, gets the next number instead of being written over or through.
+    FileWriteOptions newPrivateFile;
+    newPrivateFile.privateFile = true;
+    newPrivateFile.replace = false;
     PresetDocument document(image);
-    if (!document.write(snapshot.file, true))
-        return fail(document.errorString());
+    for (int n = 1;; ++n) {
+        snapshot.file = stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QLatin1String(Suffix);
+        if (document.write(snapshot.file, true, newPrivateFile))
+            break;
+        if (!document.nameTaken() || n == MaxTakenNames)
+            return fail(document.errorString());
+    }
     QJsonObject info{{QStringLiteral("name"), name},
                      {QStringLiteral("note"), note},
                      {QStringLiteral("taken"), snapshot.taken.toString(Qt::ISODateWithMs)},
                      {QStringLiteral("automatic"), automatic}};
-    QSaveFile infoFile(infoPathOf(snapshot.file));
-    const QByteArray bytes = QJsonDocument(info).toJson();
-    if (!infoFile.open(QIODevice::WriteOnly) || infoFile.write(bytes) != bytes.size() || !infoFile.commit()) {
+    const QString infoFile = infoPathOf(snapshot.file);
+    FileWriteOptions privateFile;
+    privateFile.privateFile = true;
+    const FileWriteResult written = writeFileBeside(infoFile, QJsonDocument(info).toJson(), privateFile);
+    if (!written.ok()) {
         QFile::remove(snapshot.file);
-        return fail(QStringLiteral("%1: %2").arg(infoFile.fileName(), infoFile.errorString()));
+        return fail(QStringLiteral("%1: %2").arg(infoFile, written.error));
     }
 
     if (automatic) {

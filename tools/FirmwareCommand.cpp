@@ -201,8 +201,15 @@ int runFlash(const QStringList& args, QTextStream&, QTextStream& err)
         return exitcode::NoDevice;
     if (!options.noBackup) {
         // A new firmware may start from its own settings: the tuning is saved first.
-        const QString backup = options.backup.isEmpty() ? upgradeBackupFile() : options.backup;
-        const int pulled = pullWholeMachine(backup, err, path);
+        UpgradeBackup backup =
+            options.backup.isEmpty() ? UpgradeBackup() : UpgradeBackup::named(options.backup);
+        const QString problem = backup.problem();
+        if (!problem.isEmpty())
+            refuseFile(err, backup.path(), QStringLiteral("cannot write: ") + problem);
+        // Named once the serial number is in the image, and private: see UpgradeBackup.
+        const auto writeBackup = [&](PresetDocument& document) { return backup.write(document); };
+        const int pulled =
+            problem.isEmpty() ? pullWholeMachine(backup.path(), err, path, writeBackup) : exitcode::Failed;
         if (pulled != exitcode::Ok) {
             err << "could not save the processor's tuning first; nothing was written to it. "
                    "To upgrade without a backup (for example a processor left in its loader), "
@@ -212,7 +219,7 @@ int runFlash(const QStringList& args, QTextStream&, QTextStream& err)
                 pulled == exitcode::NoDevice || pulled == exitcode::InUse || pulled == exitcode::LinkLost;
             return linkCause ? pulled : exitcode::Failed;
         }
-        err << "saved the processor's tuning to " << QFileInfo(backup).absoluteFilePath() << '\n';
+        err << "saved the processor's tuning to " << QFileInfo(backup.path()).absoluteFilePath() << '\n';
     }
     return flash(*firmware, path, err);
 }

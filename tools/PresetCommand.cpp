@@ -17,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 using namespace vqd;
 
@@ -39,18 +38,10 @@ bool readFile(const QString& path, qint64 maxBytes, const char* kind, QByteArray
 
 bool writeFile(const QString& path, const QByteArray& bytes, QTextStream& err)
 {
-    const QString problem = targetProblem(path);
-    if (!problem.isEmpty()) {
-        refuseFile(err, path, QStringLiteral("cannot write: ") + problem);
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        refuseFile(err, path, QStringLiteral("cannot write: ") + plainReason(file.errorString()));
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const FileWriteResult written = writeFileBeside(path, bytes);
+    if (!written.ok())
+        refuseFile(err, path, QStringLiteral("cannot write: ") + written.error);
+    return written.ok();
 }
 
 // The English texts of the messages the reader shows, or "unreadable" when it shows none.

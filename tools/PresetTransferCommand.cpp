@@ -35,11 +35,12 @@ int runPull(const QStringList& arguments, QTextStream&, QTextStream& err)
 }
 } // namespace
 
-int pullWholeMachine(const QString& file, QTextStream& err, const QString& device)
+int pullWholeMachine(const QString& file, QTextStream& err, const QString& device,
+                     const std::function<bool(PresetDocument&)>& write)
 {
     // Reading the whole processor takes a while: a file that cannot be written
     // is refused before it starts.
-    const QString problem = writeProblem(file);
+    const QString problem = write ? QString() : writeProblem(file);
     if (!problem.isEmpty()) {
         refuseFile(err, file, QStringLiteral("cannot write: ") + problem);
         return exitcode::Failed;
@@ -61,7 +62,7 @@ int pullWholeMachine(const QString& file, QTextStream& err, const QString& devic
             QObject::connect(thread, &DataCommunication::readOutAllData, thread, [&] {
                 CommandLineSink sink(err);
                 PresetDocument document(session.image(), &sink);
-                if (document.write(file, false)) {
+                if (write ? write(document) : document.write(file, false)) {
                     session.finish(exitcode::Ok);
                 } else {
                     refuseFile(err, file, document.errorString());

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 using namespace tunertest;
 
 class TestFirmwareUpgrade : public QObject
@@ -86,6 +88,10 @@ void TestFirmwareUpgrade::upgradeAfterBackup()
     saved.initialise();
     QVERIFY(PresetDocument(saved).read(backup, false));
     QCOMPARE(saved.output(4).delay(), 321);
+    // It holds the data lock's password: its owner's alone.
+    struct stat st = {};
+    QVERIFY(::stat(QFile::encodeName(backup).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
     const QVector<QByteArray> log = tuner.requestLog();
     int lastSlotRead = -1;
     int firstStep = -1;

@@ -10,13 +10,17 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -35,11 +39,16 @@ public:
     int device = -1;
     int mcuBytes = -1;
 
+    // The file the backup went to, when not the one the dialog named first.
+    QString writtenInstead;
+
     bool isConnected() const override { return connected; }
-    void saveBackup(const QString& path, std::function<void(bool)> done) override
+    QString serialNumber() const override { return QStringLiteral("VQD-R260-0042"); }
+    void saveBackup(const UpgradeBackup& backup, std::function<void(const QString&)> done) override
     {
+        const QString path = backup.path(serialNumber());
         calls << QStringLiteral("backup ") + path;
-        done(backupSucceeds);
+        done(!backupSucceeds ? QString() : writtenInstead.isEmpty() ? path : writtenInstead);
     }
     QStringList listUpgradeDevices() override
     {
@@ -92,6 +101,8 @@ private:
 void TestUpgradeDlg::initTestCase()
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+    // The dialog names its backup in the documents folder: a test one, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
 }
 
 void TestUpgradeDlg::init()
@@ -168,10 +179,17 @@ void TestUpgradeDlg::backupComesFirst()
     UpgradeDlg dialog(host, nullptr);
     dialog.setFirmwarePath(file("good.bin", QByteArray("WMCU").append(60, 'm')));
     QVERIFY(dialog.findChild<QCheckBox*>(QStringLiteral("QCheck_Backup"))->isChecked());
-    QVERIFY(dialog.backupPath().endsWith(QLatin1String(".jsah")));
+    const QString named = dialog.backupPath();
+    QVERIFY2(QFileInfo(named).fileName().startsWith(QLatin1String("VQD-R260 VQD-R260-0042 before upgrade ")),
+             qPrintable(named));
+    // Another upgrade took that name in the same second: the dialog then names the file written.
+    host.writtenInstead = QString(named).replace(QLatin1String(".jsah"), QLatin1String(" (2).jsah"));
     QTest::mouseClick(button(dialog, "QButton_Upgrade"), Qt::LeftButton);
-    QCOMPARE(host.calls, (QStringList{QStringLiteral("backup ") + dialog.backupPath(), QStringLiteral("list"),
+    QCOMPARE(host.calls, (QStringList{QStringLiteral("backup ") + named, QStringLiteral("list"),
                                       QStringLiteral("prepare 0")}));
+    QCOMPARE(dialog.backupPath(), host.writtenInstead);
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("QLabel_BackupFile"))->toolTip(),
+             QDir::toNativeSeparators(host.writtenInstead));
 
     // Unticked: straight to the processor.
     FakeHost unticked;

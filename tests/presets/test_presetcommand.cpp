@@ -89,6 +89,8 @@ private slots:
     void check();
     void dumpThenPackGivesBackTheFile();
     void packRefusesWhatTheReaderRefuses();
+    void packOntoWhatIsThere_data();
+    void packOntoWhatIsThere();
     void diff_data();
     void diff();
     void diffOfUnreadableFile();
@@ -188,6 +190,7 @@ void TestPresetCommand::makeBadFiles()
     QVERIFY(QFile::link(bad("loop-b.jsah"), bad("loop-a.jsah")));
     QVERIFY(QFile::link(bad("loop-a.jsah"), bad("loop-b.jsah")));
     QVERIFY(QDir(m_dir.path()).mkdir("bad/folder.jsah"));
+    QVERIFY(QFile::link(bad("folder.jsah"), bad("folder-link.jsah")));
     QVERIFY(::mkfifo(QFile::encodeName(bad("fifo.jsah")).constData(), 0644) == 0);
     QVERIFY(writeBytes(bad("empty.jsah"), QByteArray()));
     // Sparse: 100 MB that take no disk space.
@@ -264,6 +267,49 @@ void TestPresetCommand::packRefusesWhatTheReaderRefuses()
     r = tool({"pack", path("nosystem.json"), path("nosystem.jsah")});
     QCOMPARE(r.out, QString("No valid system data available\n"));
     QCOMPARE(r.code, 1);
+}
+
+void TestPresetCommand::packOntoWhatIsThere_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("error"); // empty: written
+    // The link named on the command line becomes the file; what it pointed at stays.
+    QTest::addRow("a link to another file") << "link"
+                                            << "";
+    QTest::addRow("a dangling link") << "dangling"
+                                     << "";
+    QTest::addRow("a folder") << "folder"
+                              << "cannot write: is a directory";
+}
+
+void TestPresetCommand::packOntoWhatIsThere()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.jsah");
+    const QString other = dir.filePath("other.jsah");
+    const QString missing = dir.filePath("missing.jsah");
+    QVERIFY(QFile::copy(path("base.jsah"), other));
+    if (before == "link")
+        QVERIFY(QFile::link(other, out));
+    else if (before == "dangling")
+        QVERIFY(QFile::link(missing, out));
+    else
+        QVERIFY(QDir().mkdir(out));
+    const Run dump = tool({"dump", path("edited.jsah")});
+    QVERIFY(writeBytes(dir.filePath("edited.json"), dump.out.toUtf8()));
+
+    const FullRun pack =
+        vqdToolAlone({"preset", "pack", dir.filePath("edited.json"), out}, m_noProcessor.path());
+    QCOMPARE(pack.err, error.isEmpty() ? QString() : "vqd-tool: " + out + ": " + error + "\n");
+    QCOMPARE(pack.code, error.isEmpty() ? 0 : Failed);
+    QCOMPARE(readBytes(other), readBytes(path("base.jsah")));
+    QVERIFY(!QFileInfo::exists(missing));
+    if (error.isEmpty()) {
+        QVERIFY(!QFileInfo(out).isSymLink());
+        QCOMPARE(readBytes(out), readBytes(path("edited.jsah")));
+    }
 }
 
 void TestPresetCommand::diff_data()
@@ -466,6 +512,9 @@ void TestPresetCommand::pullToUnwritablePath_data()
                                   << "cannot write: not a directory";
     QTest::addRow("a FIFO") << "bad/fifo.jsah"
                             << "cannot write: not a regular file";
+    // A link to a folder names the folder, which no file replaces.
+    QTest::addRow("a link to a folder") << "bad/folder-link.jsah"
+                                        << "cannot write: is a directory";
 }
 
 void TestPresetCommand::pullToUnwritablePath()
