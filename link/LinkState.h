@@ -12,12 +12,17 @@ class Transport;
 
 // The process-wide link state: which device this instance uses, whether it is
 // open and connected, and the device claim that keeps a second running
-// instance off a processor the first one holds. The claim is the path stored
-// under "Path" in the settings store ("NV VQD-R260", "USB"), shared by every
-// instance of the tool that the same user runs, with the id of the process
-// that holds it under "Pid". The transport's exclusive open is what really
-// keeps two writers apart (two users have two settings stores); the claim
-// lets an instance pass over a held processor to a free one.
+// instance off a processor the first one holds. Claims live in the settings
+// store ("NV VQD-R260", "USB") shared by every instance of the tool that the
+// same user runs: one entry per claimed path in the group "Claims", holding
+// its owner as "<pid> <start time>" (the start time from /proc/<pid>/stat, so
+// that a pid the system has since given to another program does not count as
+// the owner). Several instances on several processors each keep their own
+// entry, and an instance only ever adds or removes its own. "Path" and "Pid"
+// still hold the path claimed last and its owner's pid, for the earlier
+// versions of the tool that read only those. The transport's exclusive open
+// is what really keeps two writers apart (two users have two settings
+// stores); the claim lets an instance pass over a held processor to a free one.
 //
 // Enumeration, connect and close run on the GUI thread; the communication
 // thread only reads the flags and uses the transport for its reports.
@@ -28,10 +33,13 @@ public:
 
     Transport& transport() const { return m_transport; }
 
-    // Refreshes the matching paths; with none at all, the whole settings group
-    // (and so any stale claim) is cleared.
+    // Refreshes the matching paths. With none, this instance's own claim goes
+    // (its processor is gone), and so do the claims on the matching paths
+    // whose owners have ended; the claims of running instances stay.
     bool enumerate();
-    // Whether this instance may take the device: any path but the claimed one.
+    // Whether this instance may take the device: not while a running
+    // instance (this one included) claims it, nor while an earlier version's
+    // claim without an owner stands.
     bool acceptPath(const QString& path) const;
     bool find();
     bool openCurrentPath();
@@ -39,11 +47,10 @@ public:
     bool connect();
     // Closes the device, clears the connected and link-open flags and releases the claim.
     bool close();
-    // Removes the stored claim, but only when this instance wrote it: the
-    // claim of another running instance stays.
+    // Removes this instance's claim; the claims of other instances stay.
     void releaseClaim();
-    // At start-up: removes a claim whose owner no longer runs (an instance
-    // that ended without releasing it).
+    // At start-up: removes the claims whose owners no longer run (instances
+    // that ended without releasing them).
     void releaseStaleClaim();
     bool holdsClaim() const { return m_holdsClaim; }
 
@@ -92,6 +99,9 @@ public:
     static const char* const SettingsApplication;
     static const char* const ClaimKey;
     static const char* const OwnerKey;
+    static const char* const ClaimsGroup;
+    // The key of `path`'s entry in ClaimsGroup ('/' cannot be part of a key).
+    static QString claimEntryKey(const QString& path);
 
 private:
     Transport& m_transport;

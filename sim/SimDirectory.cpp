@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vqd {
@@ -26,11 +29,49 @@ QString SimDirectory::defaultFolder()
 
 SimDirectory::SimDirectory(const QString& folder) : m_folder(folder) {}
 
-bool SimDirectory::ensureExists() const
+bool SimDirectory::ensureExists(QString* reason) const
 {
-    if (!QDir().mkpath(m_folder))
+    const QByteArray folder = QFile::encodeName(m_folder);
+    const QString parent = QFileInfo(m_folder).absolutePath();
+    // Made with its final mode at once, so that it is never open to others in between.
+    if ((!QDir(parent).exists() && !QDir().mkpath(parent)) ||
+        (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)) {
+        if (reason)
+            *reason = QStringLiteral("cannot create the folder %1: %2")
+                          .arg(m_folder, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
-    return QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString refused = refusal();
+    if (!refused.isEmpty()) {
+        if (reason)
+            *reason = refused;
+        return false;
+    }
+    // Ours and writable by nobody else, so nothing in it is another user's;
+    // private from here on, so that no one else reaches its sockets.
+    ::chmod(folder.constData(), 0700);
+    return true;
+}
+
+QString SimDirectory::refusal() const
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(m_folder).constData(), &info) != 0)
+        return QStringLiteral("cannot use the folder %1: %2")
+            .arg(m_folder, QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("refusing the folder %1: it is a symbolic link").arg(m_folder);
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("refusing %1: it is not a folder").arg(m_folder);
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("refusing the folder %1: it belongs to another user (uid %2)")
+            .arg(m_folder)
+            .arg(info.st_uid);
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("refusing the folder %1: other users can write to it (mode %2)")
+            .arg(m_folder)
+            .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return QString();
 }
 
 QString SimDirectory::pathFor(const QString& name)
@@ -66,7 +107,8 @@ bool SimDirectory::isLive(const QString& name) const
 {
     if (!QFile::exists(socketFile(name)))
         return false;
-    const int fd = ::open(QFile::encodeName(lockFile(name)).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(lockFile(name)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
     // The running simulator holds the lock; if we can take it, nobody does.
@@ -78,6 +120,8 @@ bool SimDirectory::isLive(const QString& name) const
 QStringList SimDirectory::livePaths() const
 {
     QStringList paths;
+    if (!refusal().isEmpty())
+        return paths;
     const QStringList sockets = QDir(m_folder).entryList({QStringLiteral("*") + SocketSuffix},
                                                          QDir::System | QDir::Files, QDir::Name);
     for (const QString& file : sockets) {

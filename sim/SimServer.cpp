@@ -80,12 +80,23 @@ bool SimServer::start(QString* error)
     if (!SimDirectory::isValidName(m_name))
         return fail(
             error, QStringLiteral("\"%1\" is not a valid name (letters, digits, '.', '_', '-')").arg(m_name));
-    if (!m_directory.ensureExists())
-        return fail(error, QStringLiteral("cannot create the folder %1").arg(m_directory.folder()));
+    QString refused;
+    if (!m_directory.ensureExists(&refused))
+        return fail(error, refused);
 
-    m_lockFd = ::open(QFile::encodeName(m_directory.lockFile(m_name)).constData(),
-                      O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_lockFd < 0 || !takeLock(m_lockFd)) {
+    // Never through a link: whatever it points at would be created, or locked, in our name.
+    const QString lockFile = m_directory.lockFile(m_name);
+    m_lockFd =
+        ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lockFd < 0) {
+        const int reason = errno;
+        return fail(error,
+                    reason == ELOOP
+                        ? QStringLiteral("refusing the lock file %1: it is a symbolic link").arg(lockFile)
+                        : QStringLiteral("cannot open the lock file %1: %2")
+                              .arg(lockFile, QString::fromLocal8Bit(std::strerror(reason))));
+    }
+    if (!takeLock(m_lockFd)) {
         closeFd(m_lockFd);
         return fail(error, QStringLiteral("a simulator named \"%1\" is already running").arg(m_name));
     }

@@ -1,5 +1,6 @@
 // The device claim: two tool instances (two link states sharing one settings
 // store) and two simulated processors on one bus.
+#include "ClaimOwner.h"
 #include "DataCommunication.h"
 #include "EndedProcess.h"
 #include "LinkController.h"
@@ -93,6 +94,25 @@ void storeClaim(const QString& path, const QVariant& owner = QVariant())
         s.remove(QStringLiteral("Pid"));
     s.sync();
 }
+// The claim entry of `path`: its owner, "<pid> <start time>", or empty when there is none.
+QString entryKey(const QString& path)
+{
+    return QString::fromLatin1(LinkState::ClaimsGroup) + QLatin1Char('/') + LinkState::claimEntryKey(path);
+}
+QString storedEntry(const QString& path)
+{
+    return QSettings(QString::fromLatin1(LinkState::SettingsOrganisation),
+                     QString::fromLatin1(LinkState::SettingsApplication))
+        .value(entryKey(path))
+        .toString();
+}
+void storeEntry(const QString& path, const QString& owner)
+{
+    QSettings s(QString::fromLatin1(LinkState::SettingsOrganisation),
+                QString::fromLatin1(LinkState::SettingsApplication));
+    s.setValue(entryKey(path), owner);
+    s.sync();
+}
 } // namespace
 
 class TestLinkClaim : public QObject
@@ -165,39 +185,153 @@ private slots:
         QCOMPARE(storedClaim(), QString());
     }
 
-    // Start-up removes a claim only when the instance that stored it has ended.
+    // Start-up removes a claim only when the instance that stored it has ended;
+    // a running instance passes over the claim of one that ended, too.
     void staleClaimAtStartUp_data()
     {
-        QTest::addColumn<QVariant>("owner");
+        QTest::addColumn<QVariant>("owner"); // under "Pid"
+        QTest::addColumn<QString>("entry");  // the path's claim entry, as instances now store it
+        QTest::addColumn<bool>("takenWhileRunning");
         QTest::addColumn<bool>("kept");
-        QTest::addRow("owner runs") << QVariant(qint64(::getppid())) << true;
-        QTest::addRow("this process") << QVariant(qint64(::getpid())) << true;
-        QTest::addRow("owner ended") << QVariant(endedProcess()) << false;
-        QTest::addRow("no owner recorded") << QVariant() << false;
+        const qint64 self = ::getpid();
+        const qint64 ended = endedProcess();
+        QTest::addRow("owner runs") << QVariant(qint64(::getppid())) << QString() << false << true;
+        QTest::addRow("this process") << QVariant(self) << QString() << false << true;
+        QTest::addRow("owner ended") << QVariant(ended) << QString() << true << false;
+        // An earlier version's claim is passed over until start-up removes it.
+        QTest::addRow("no owner recorded") << QVariant() << QString() << false << false;
+        QTest::addRow("entry of a running owner") << QVariant(self) << claimOwner(self) << false << true;
+        QTest::addRow("entry whose pid now runs another process")
+            << QVariant(self) << claimOwner(self, 1) << true << false;
+        QTest::addRow("entry of an owner that ended")
+            << QVariant(ended) << QStringLiteral("%1 12345").arg(ended) << true << false;
     }
 
     void staleClaimAtStartUp()
     {
         QFETCH(QVariant, owner);
+        QFETCH(QString, entry);
+        QFETCH(bool, takenWhileRunning);
         QFETCH(bool, kept);
         SimProcessor p1(QStringLiteral("one"));
         LoopbackTransport d1(&p1);
         BusTransport bus({&d1});
         LinkState state(bus);
         storeClaim(d1.path(), owner);
+        if (!entry.isEmpty())
+            storeEntry(d1.path(), entry);
         state.releaseClaim(); // not this state's claim, whoever holds it
         QCOMPARE(storedClaim(), d1.path());
+        QCOMPARE(state.acceptPath(d1.path()), takenWhileRunning);
         state.releaseStaleClaim();
         QCOMPARE(storedClaim(), kept ? d1.path() : QString());
+        QCOMPARE(storedEntry(d1.path()), kept ? entry : QString());
         QCOMPARE(state.connect(), !kept);
         QCOMPARE(state.connectFailure(),
                  kept ? LinkState::ConnectFailure::InUse : LinkState::ConnectFailure::None);
         if (!kept) {
             QCOMPARE(storedOwner().toLongLong(), qint64(::getpid()));
+            QCOMPARE(storedEntry(d1.path()), claimOwner(::getpid()));
             state.close();
             QCOMPARE(storedClaim(), QString());
             QVERIFY(!storedOwner().isValid());
+            QCOMPARE(storedEntry(d1.path()), QString());
         }
+    }
+
+    // Another instance, whichever processor it is pointed at, leaves a running
+    // instance's claim as it was: earlier versions still see it under "Path",
+    // and a third instance still passes the processor over.
+    void otherInstanceLeavesTheClaim_data()
+    {
+        QTest::addColumn<QString>("device"); // the other instance's --device; empty: none
+        QTest::addColumn<int>("failure");
+        using F = LinkState::ConnectFailure;
+        QTest::addRow("--device of an absent processor")
+            << QStringLiteral("loopback:zzz") << int(F::NoDevice);
+        QTest::addRow("--device of the held processor") << QStringLiteral("loopback:one") << int(F::InUse);
+        QTest::addRow("--device of the other processor") << QStringLiteral("loopback:two") << int(F::None);
+        QTest::addRow("no --device: the free processor") << QString() << int(F::None);
+    }
+
+    void otherInstanceLeavesTheClaim()
+    {
+        QFETCH(QString, device);
+        QFETCH(int, failure);
+        SimProcessor p1(QStringLiteral("one")), p2(QStringLiteral("two"));
+        LoopbackTransport d1(&p1), d2(&p2);
+        QCOMPARE(d1.path(), QStringLiteral("loopback:one"));
+        BusTransport busA({&d1, &d2}), busB({&d1, &d2}), busC({&d1, &d2});
+        LinkState first(busA);
+        QVERIFY(first.connect());
+        QCOMPARE(busA.openPath(), d1.path());
+        const QString claim = storedEntry(d1.path());
+        QCOMPARE(claim, claimOwner(::getpid()));
+
+        LinkState other(busB);
+        other.restrictTo(device);
+        other.releaseStaleClaim();
+        QCOMPARE(other.connect(), failure == int(LinkState::ConnectFailure::None));
+        QCOMPARE(int(other.connectFailure()), failure);
+        other.close();
+
+        QCOMPARE(storedEntry(d1.path()), claim);
+        QCOMPARE(storedClaim(), d1.path());
+        QCOMPARE(storedOwner().toLongLong(), qint64(::getpid()));
+        LinkState third(busC);
+        third.restrictTo(d1.path());
+        QVERIFY(!third.connect());
+        QCOMPARE(third.connectFailure(), LinkState::ConnectFailure::InUse);
+
+        first.close();
+        QCOMPARE(storedEntry(d1.path()), QString());
+        QCOMPARE(storedClaim(), QString());
+        QVERIFY(!storedOwner().isValid());
+    }
+
+    // Two instances on two processors: each keeps its claim while the other
+    // comes and goes, and releases only its own.
+    void twoInstancesReleaseOnlyTheirOwn_data()
+    {
+        QTest::addColumn<bool>("firstEndsFirst");
+        QTest::addRow("the first ends first") << true;
+        QTest::addRow("the second ends first") << false;
+    }
+
+    void twoInstancesReleaseOnlyTheirOwn()
+    {
+        QFETCH(bool, firstEndsFirst);
+        SimProcessor p1(QStringLiteral("one")), p2(QStringLiteral("two"));
+        LoopbackTransport d1(&p1), d2(&p2);
+        BusTransport busA({&d1, &d2}), busB({&d1, &d2}), busC({&d1, &d2});
+        LinkState first(busA), second(busB);
+        QVERIFY(first.connect());
+        QVERIFY(second.connect());
+        QCOMPARE(busB.openPath(), d2.path());
+        QCOMPARE(storedEntry(d1.path()), claimOwner(::getpid()));
+        QCOMPARE(storedEntry(d2.path()), claimOwner(::getpid()));
+
+        LinkState& ending = firstEndsFirst ? first : second;
+        LinkState& staying = firstEndsFirst ? second : first;
+        const QString endedPath = firstEndsFirst ? d1.path() : d2.path();
+        const QString stayingPath = firstEndsFirst ? d2.path() : d1.path();
+        ending.close();
+        QCOMPARE(storedEntry(endedPath), QString());
+        QCOMPARE(storedEntry(stayingPath), claimOwner(::getpid()));
+        QCOMPARE(storedClaim(), stayingPath);
+
+        // A third instance takes the processor that was let go, not the one still held.
+        LinkState third(busC);
+        QVERIFY(third.connect());
+        QCOMPARE(busC.openPath(), endedPath);
+        third.close();
+        QCOMPARE(storedEntry(stayingPath), claimOwner(::getpid()));
+
+        staying.close();
+        QCOMPARE(storedEntry(d1.path()), QString());
+        QCOMPARE(storedEntry(d2.path()), QString());
+        QCOMPARE(storedClaim(), QString());
+        QVERIFY(!storedOwner().isValid());
     }
 
     // Why connect failed: the tool says "in use" only for a processor that is there and held.

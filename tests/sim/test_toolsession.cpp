@@ -1,6 +1,7 @@
 // vqd-tool's connection to a processor as a provisioning script meets it:
 // a processor another program holds, a slow one, one that stops answering or
 // goes away part-way, and what the tool shows on a terminal and on a pipe.
+#include "ClaimOwner.h"
 #include "EndedProcess.h"
 #include "ParameterImage.h"
 #include "PresetDocument.h"
@@ -105,6 +106,8 @@ private slots:
 
     void processorInUse_data();
     void processorInUse();
+    void listAgreesWithStatus_data();
+    void listAgreesWithStatus();
     void slowProcessorCompletes();
     void linkLost_data();
     void linkLost();
@@ -264,6 +267,46 @@ void TestToolSession::processorInUse()
     QCOMPARE(store.contains(QStringLiteral("Pid")), claimKept);
     if (claimKept)
         QCOMPARE(store.value(QStringLiteral("Pid")).toLongLong(), owner.toLongLong());
+}
+
+// `list` says "in use" for the processors that `status` is refused, by the same
+// claim: a claim whose pid has since gone to another process holds nothing.
+void TestToolSession::listAgreesWithStatus_data()
+{
+    QTest::addColumn<QString>("owner"); // of the claim entry, "<pid> <start time>"
+    QTest::addColumn<bool>("inUse");
+    const qint64 self = ::getpid();
+    QTest::addRow("claim of a running instance") << claimOwner(self) << true;
+    QTest::addRow("claim whose pid now runs another process") << claimOwner(self, 1) << false;
+    QTest::addRow("claim of an instance that ended")
+        << QStringLiteral("%1 12345").arg(endedProcess()) << false;
+}
+
+void TestToolSession::listAgreesWithStatus()
+{
+    QFETCH(QString, owner);
+    QFETCH(bool, inUse);
+    QVERIFY(startSim());
+    {
+        // As an instance of the tool stores its claim (the entry's key is the path, percent-encoded).
+        QSettings store = claimStore();
+        store.setValue(QStringLiteral("Claims/sim%3Ar260"), owner);
+        store.setValue(QStringLiteral("Path"), SimPath);
+        store.setValue(QStringLiteral("Pid"), owner.section(QLatin1Char(' '), 0, 0).toLongLong());
+    }
+
+    const Run list = tool({QStringLiteral("list"), QStringLiteral("-o"), QStringLiteral("json")});
+    QCOMPARE(list.code, 0);
+    const QJsonArray found = QJsonDocument::fromJson(list.out.toUtf8()).array();
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.at(0)[QStringLiteral("path")].toString(), SimPath);
+    QCOMPARE(found.at(0)[QStringLiteral("in_use")].toBool(), inUse);
+    const Run status = tool({QStringLiteral("status")});
+    QVERIFY2(status.code == (inUse ? 4 : 0), qPrintable(status.err));
+
+    QSettings store = claimStore();
+    QCOMPARE(store.value(QStringLiteral("Claims/sim%3Ar260")).toString(), inUse ? owner : QString());
+    QCOMPARE(store.value(QStringLiteral("Path")).toString(), inUse ? SimPath : QString());
 }
 
 // A processor that takes most of its per-request limit for every answer still
