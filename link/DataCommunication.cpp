@@ -209,28 +209,40 @@ bool DataCommunication::takeFrame(int progress)
 {
     if (m_stop)
         return true;
-    if (progress > 0) {
+    const frame::Header& header = m_receiver.header();
+    if (header.kind == frame::NotAccepted) {
+        // Not an answer: keep waiting for one until the cycle's time runs out.
+        // Nor is it progress: a refused write is not in the processor, and
+        // counting it would report a batch as complete while its closing
+        // master-on never took effect.
+        m_headRefused = true;
+        return false;
+    }
+    m_headRefused = false;
+    // Progress counts the requests the processor has taken: a frame that
+    // leaves the request at the head, to be sent again, is not one.
+    const auto taken = [this, progress] {
+        if (progress <= 0)
+            return;
         if (progress == m_batchEnd)
             m_batchEnd = 0; // the last write is in: nothing is left half-written
         emit submitPersent(progress);
-    }
-    const frame::Header& header = m_receiver.header();
+    };
     switch (header.kind) {
     case frame::Acknowledge:
+        taken();
         m_queue.removeHead();
         return true;
     case frame::DataReply: {
         if (header.cls != frame::SystemClass && header.cls != frame::OutputClass &&
             header.cls != frame::MusicClass)
             return true; // left at the head: sent again next cycle
+        taken();
         const ReplyHandler::Event event = m_replies.handle(header, m_receiver.payload());
         m_queue.removeHead();
         dispatch(event);
         return true;
     }
-    case frame::NotAccepted:
-        // Not an answer: keep waiting for one until the cycle's time runs out.
-        return false;
     default:
         return true;
     }

@@ -54,6 +54,9 @@ public:
     // The writing batch in progress (none once its last write was answered);
     // read after the link was lost, it tells what the processor was left holding.
     TransferBatch transferBatch() const;
+    // The processor refused the request the link stopped at: the last frame
+    // it sent for it said "not accepted" rather than nothing at all.
+    bool headRefused() const { return m_headRefused; }
 
     // Empties the queue, sets the stop flag and asks the thread to end. Does not wait.
     void stop();
@@ -136,6 +139,7 @@ private:
     std::atomic<int> m_batchEnd{0};
     std::atomic<int> m_batchWritten{0};
     std::atomic<bool> m_factoryResetReads{false};
+    std::atomic<bool> m_headRefused{false};
     std::atomic<bool> m_stop{false};
     // Set once the link has been reported lost: no more I/O until the window drops the link.
     std::atomic<bool> m_failed{false};

@@ -79,6 +79,7 @@ void LinkController::SLOT_USB_UnLink(bool mShowDlg)
     TransferBatch cut;
     if (m_thread && !upgrading)
         cut = m_thread->transferBatch();
+    m_dropRefused = m_thread && !upgrading && m_thread->headRefused();
     if (m_thread && m_thread->isRunning())
         m_thread->stop();
     if (upgrading) {
@@ -103,6 +104,9 @@ void LinkController::SLOT_USB_UnLink(bool mShowDlg)
                          ? tr("USB连接已断开！处理器已静音，只写入了部分调音数据。重新连接后可以再次发送。")
                          : tr("USB连接已断开！预设只写入了一部分。重新连接后可以再次保存。"),
                      MessageKind::Warning);
+    } else if (m_dropRefused) {
+        // Not a cable problem: the user should not go looking for one.
+        emit message(tr("处理器拒绝了请求，USB连接已断开"), MessageKind::Warning);
     } else if (!upgrading && mShowDlg) {
         emit message(tr("USB连接已断开"), MessageKind::Warning);
     }

@@ -47,6 +47,9 @@ public:
     // The running communication thread, or null while not connected.
     DataCommunication* thread() const;
     bool isConnected() const { return m_state.isConnected(); }
+    // The last drop came after the processor refused a request (and answered
+    // nothing else for it), not after a silence or an unplug.
+    bool lastDropRefused() const { return m_dropRefused; }
 
     // Keeps a status reply that predates an edit from undoing it.
     void holdOffMirroring(int ms);
@@ -149,6 +152,7 @@ private:
     KeptTuning m_kept;
     // The next connect-time reads settle the kept tuning.
     bool m_settleKept = false;
+    bool m_dropRefused = false;
     QStringList m_upgradeDevices;
 };
 

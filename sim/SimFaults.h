@@ -11,6 +11,10 @@ struct SimFaults
     int rejectEvery = 0;  // every N-th request is answered with kind 0x52 and has no effect
     int garbageEvery = 0; // every N-th reply is preceded by a frame with a wrong check byte
     int unplugAfter = 0;  // disappears once the N-th request has been answered
+    // Freezes once the N-th request has been answered, as a stopped process
+    // does: nothing is read, answered or accepted any more, but the system
+    // still queues a few connections and fills the socket's buffers.
+    int freezeAfter = 0;
 
     // The firmware loader. A restart step makes the processor disappear once
     // it has answered and come back after restartMs; the erase step is

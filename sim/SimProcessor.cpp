@@ -138,6 +138,8 @@ QVector<frame::Report> SimProcessor::handleFrame(const QByteArray& requestFrame)
     }
     if (m_faults.unplugAfter > 0 && n >= m_faults.unplugAfter)
         m_unplugged = true;
+    if (m_faults.freezeAfter > 0 && n >= m_faults.freezeAfter)
+        m_frozen = true;
     return reports;
 }
 
@@ -317,6 +319,12 @@ void SimProcessor::resetReceiver()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_receiver.reset();
+}
+
+bool SimProcessor::frozen() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_frozen;
 }
 
 bool SimProcessor::unplugged() const

@@ -45,6 +45,8 @@ public:
     // True once the unplug fault has struck, or a restart step was answered:
     // the processor answers nothing more until it is plugged in again.
     bool unplugged() const;
+    // True once the freeze fault has struck: the server stops serving altogether.
+    bool frozen() const;
     // After a restart step: how long the processor stays away (0 when it left by the unplug fault).
     int comesBackAfterMs() const;
     // Whether the firmware loader runs (from the first restart step to the finish step).
@@ -106,6 +108,7 @@ private:
     QString m_stateFile;
     int m_requests = 0;
     bool m_unplugged = false;
+    bool m_frozen = false;
     int m_comesBackAfterMs = 0;
     bool m_loader = false;
     bool m_loaderHung = false;

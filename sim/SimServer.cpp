@@ -248,6 +248,14 @@ void SimServer::run()
         }
         if (client < 0)
             pending.clear();
+        // The freeze fault: once the last answer is out, nothing is served any
+        // more, until the simulator is stopped.
+        if (pending.empty() && m_processor.frozen()) {
+            pollfd wake = {m_wakeFds[0], POLLIN, 0};
+            while (!m_stopRequested)
+                ::poll(&wake, 1, -1);
+            break;
+        }
         // The unplug fault, or a restart: gone once the last answer is out.
         if (unplugging && pending.empty()) {
             const int comesBackAfter = m_processor.comesBackAfterMs();

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -16,6 +17,15 @@ namespace vqd {
 
 namespace {
 constexpr int GreetingWaitMs = 2000;
+
+// A simulator greets at once unless it hangs; vqd-tool's shortened request
+// limit (VQD_REQUEST_LIMIT_MS, for tests) bounds the wait too.
+int greetingWaitMs()
+{
+    bool ok = false;
+    const int limit = qEnvironmentVariableIntValue("VQD_REQUEST_LIMIT_MS", &ok);
+    return ok && limit > 0 ? std::min(limit, GreetingWaitMs) : GreetingWaitMs;
+}
 constexpr int PollIntervalMs = 1000;
 
 // poll() on one descriptor, resumed after signals until `waitMs` has passed in all.
@@ -79,7 +89,8 @@ bool SimTransport::open(const QString& path)
 {
     m_refusedBusy = false;
     const QString name = SimDirectory::nameOf(path);
-    if (name.isEmpty())
+    // A folder that is not ours alone may hold another user's socket under the name.
+    if (name.isEmpty() || !m_directory.refusal().isEmpty())
         return false;
     const QByteArray file = QFile::encodeName(m_directory.socketFile(name));
     sockaddr_un address;
@@ -92,13 +103,16 @@ bool SimTransport::open(const QString& path)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_fd >= 0)
         return false;
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    // Non-blocking throughout: a simulator that is stopped (or hung) accepts
+    // nothing, and once its listen queue is full a blocking connect, like a
+    // blocking send into its full buffer, would never return.
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
     // The simulator greets every client with one byte: accepted, or busy with another client.
     char greeting = 0;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        pollFor(fd, POLLIN, GreetingWaitMs) != 1 || ::recv(fd, &greeting, 1, 0) != 1 ||
+        pollFor(fd, POLLIN, greetingWaitMs()) != 1 || ::recv(fd, &greeting, 1, MSG_DONTWAIT) != 1 ||
         greeting != SimServer::Accepted) {
         m_refusedBusy = greeting == SimServer::Busy;
         ::close(fd);
@@ -142,17 +156,33 @@ void SimTransport::purge()
     release();
 }
 
-IoResult SimTransport::writeReport(const frame::Report& report, int)
+IoResult SimTransport::writeReport(const frame::Report& report, int waitMs)
 {
     const int fd = acquire();
     if (fd < 0)
         return IoResult::LinkLost;
-    ssize_t sent;
-    do {
-        sent = ::send(fd, report.data(), report.size(), MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
-    release();
-    return sent == ssize_t(report.size()) ? IoResult::Done : IoResult::LinkLost;
+    IoResult result = IoResult::LinkLost;
+    for (;;) {
+        const ssize_t sent = ::send(fd, report.data(), report.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent == ssize_t(report.size())) {
+            result = IoResult::Done;
+            break;
+        }
+        if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            break;
+        if (errno == EINTR)
+            continue;
+        // A full buffer: the simulator has stopped reading. Wait as a device write would, no longer.
+        const int ready = pollFor(fd, POLLOUT, waitMs);
+        if (ready == 0) {
+            result = IoResult::TimedOut;
+            break;
+        }
+        if (ready < 0)
+            break;
+    }
+    // A close that overtook the write wins, as for a read.
+    return release() ? IoResult::LinkLost : result;
 }
 
 int SimTransport::callsInProgress() const
@@ -173,7 +203,7 @@ IoResult SimTransport::readReport(frame::Report& report, int waitMs)
     } else if (ready == 1) {
         report.fill(0);
         // A hang-up, or our own close, reads as the end of the stream.
-        const ssize_t n = ::recv(fd, report.data(), report.size(), 0);
+        const ssize_t n = ::recv(fd, report.data(), report.size(), MSG_DONTWAIT);
         if (n > 0)
             result = IoResult::Done;
     }

@@ -61,6 +61,9 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
          QStringLiteral("N")},
         {QStringLiteral("unplug-after"), QStringLiteral("Disappear after answering N requests."),
          QStringLiteral("N")},
+        {QStringLiteral("freeze-after"),
+         QStringLiteral("Freeze after answering N requests, as a stopped process: nothing is read or answered."),
+         QStringLiteral("N")},
         {QStringLiteral("restart-ms"),
          QStringLiteral("After a firmware restart step, stay away this long (default 2000)."),
          QStringLiteral("ms")},
@@ -84,6 +87,7 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
            parseCount(parser, QStringLiteral("reject-every"), options.faults.rejectEvery, error) &&
            parseCount(parser, QStringLiteral("garbage-every"), options.faults.garbageEvery, error) &&
            parseCount(parser, QStringLiteral("unplug-after"), options.faults.unplugAfter, error) &&
+           parseCount(parser, QStringLiteral("freeze-after"), options.faults.freezeAfter, error) &&
            parseCount(parser, QStringLiteral("restart-ms"), options.faults.restartMs, error) &&
            parseCount(parser, QStringLiteral("erase-ms"), options.faults.eraseMs, error) &&
            parseCount(parser, QStringLiteral("loader-silent-at"), options.faults.loaderSilentAt, error);

@@ -207,15 +207,20 @@ int fitProcessor(const Options& o, const Curves& curves, QTextStream& out, QText
     int idleReplies = 0;
     session.setLinkLostHandler([&] {
         if (!written) {
+            if (session.refused()) {
+                err << "vqd-tool: the processor refused a request before anything was written to it; it is "
+                       "as it was\n";
+                return exitcode::Failed;
+            }
             err << "vqd-tool: the processor stopped answering or was unplugged before anything was written "
-                   "to "
-                   "it; it is as it was\n";
+                   "to it; it is as it was\n";
             return exitcode::LinkLost;
         }
-        err << "vqd-tool: the link was lost while the bands were being sent: the processor may hold only "
-               "part "
-               "of them; run the same fit again\n";
-        return exitcode::Failed;
+        err << "vqd-tool: "
+            << (session.refused() ? "the processor refused a write" : "the link was lost")
+            << " while the bands were being sent: the processor may hold only part of them; run the same "
+               "fit again\n";
+        return exitcode::PartialDownload;
     });
     return session.run(
         [&](DataCommunication* thread) {

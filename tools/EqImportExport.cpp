@@ -229,14 +229,20 @@ int runImportToProcessor(const Arguments& a, const FilterList& list, QTextStream
     std::atomic<bool> edited{false};
     std::atomic<bool> idle{false};
     session.setLinkLostHandler([&] {
-        if (!edited)
+        if (!edited) {
+            if (session.refused()) {
+                err << "vqd-tool: the processor refused a request before anything was written to it; it is "
+                       "as it was\n";
+                return exitcode::Failed;
+            }
             err << "vqd-tool: the processor stopped answering or was unplugged before anything was written "
-                   "to "
-                   "it; it is as it was\n";
-        else
-            err << "vqd-tool: the link was lost while output " << a.channel
-                << " was being written: it may hold part of the list; run the same import again\n";
-        return exitcode::LinkLost;
+                   "to it; it is as it was\n";
+            return exitcode::LinkLost;
+        }
+        err << "vqd-tool: "
+            << (session.refused() ? "the processor refused a write" : "the link was lost") << " while output "
+            << a.channel << " was being written: it may hold part of the list; run the same import again\n";
+        return exitcode::PartialDownload;
     });
     return session.run(
         [&](DataCommunication* thread) {

@@ -16,7 +16,8 @@ constexpr int InUse = 4;
 // The link was lost or the processor stopped answering before anything was
 // written to it: the processor is as it was.
 constexpr int LinkLost = 5;
-// The link was lost while a download was writing to the processor: it is
-// muted and holds a partial tuning until the file is sent again.
+// The link was lost, or the processor refused a write, part-way through the
+// writes a command owes: the processor holds part of them (after a push it is
+// muted) until the same command is run again.
 constexpr int PartialDownload = 6;
 } // namespace exitcode

@@ -9,6 +9,9 @@
 #include "PullWholeMachine.h"
 #include "Transport.h"
 #include "TransportFactory.h"
+#include "UpgradeSequencer.h"
+#include "LinkSession.h"
+#include "LinkTimings.h"
 #include "UpgradeBackup.h"
 
 #include <QEventLoop>
@@ -25,9 +28,16 @@
 namespace {
 using namespace vqd;
 
-// The link drops a loader that stops answering after the step's own limit
-// (40 s at most); this only guards against a loop that never ends.
-constexpr int GiveUpMs = 60 * 60 * 1000;
+// The link drops a loader that stops answering after the step's own limit.
+// This bounds whatever else could leave the upgrade waiting: no sign from the
+// loader for longer than its slowest stretch (a restart without an answer, the
+// wait for it to come back, then the erase, the longest step) ends the run.
+int quietLimitMs(const LinkTimings& timings)
+{
+    const int slowestSeconds = UpgradeSequencer::answerLimitSeconds(UpgradeSequencer::Restart) +
+                               UpgradeSequencer::answerLimitSeconds(UpgradeSequencer::Erase);
+    return 2 * slowestSeconds * timings.upgradeSecondMs + timings.upgradeRestartMs + timings.upgradeStartMs;
+}
 
 std::optional<FirmwareFile> readFirmware(const QString& path, QTextStream& err)
 {
@@ -141,6 +151,8 @@ int flash(const FirmwareFile& firmware, const QString& path, QTextStream& err)
     PendingOperations pending;
     const std::unique_ptr<Transport> transport = createTransport();
     LinkController link(image, pending, *transport);
+    const LinkTimings timings = LinkSession::timingsFromEnvironment();
+    link.setTimings(timings);
     link.state().releaseStaleClaim();
     const QStringList devices = link.listUpgradeDevices();
     const int device = devices.indexOf(path) + 1;
@@ -166,11 +178,16 @@ int flash(const FirmwareFile& firmware, const QString& path, QTextStream& err)
         code = completed ? exitcode::Ok : exitcode::Failed;
         loop.quit();
     });
-    QTimer::singleShot(GiveUpMs, &loop, [&] {
-        err << "\nthe upgrade did not end in time\n";
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setInterval(quietLimitMs(timings));
+    QObject::connect(&quiet, &QTimer::timeout, &loop, [&] {
+        err << (terminal ? "\n" : "") << "the processor's loader stopped answering\nFirmware update failed\n";
         code = exitcode::Failed;
         loop.quit();
     });
+    QObject::connect(&link, &LinkController::upgradeProgress, &quiet, qOverload<>(&QTimer::start));
+    QObject::connect(&link, &LinkController::upgradeText, &quiet, qOverload<>(&QTimer::start));
     if (!link.OpenUpdateHex_Usb_Connect(device - 1)) {
         const QString path = devices.at(device - 1);
         if (!link.state().acceptPath(path) || transport->openRefusedBusy()) {
@@ -181,6 +198,7 @@ int flash(const FirmwareFile& firmware, const QString& path, QTextStream& err)
         return exitcode::Failed;
     }
     err << "upgrading " << devices.at(device - 1) << ": " << total << " steps\n" << Qt::flush;
+    quiet.start();
     loop.exec();
     if (link.isConnected())
         link.SLOT_USB_UnLink(false);

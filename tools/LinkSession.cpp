@@ -25,6 +25,15 @@ LinkTimings LinkSession::timingsFromEnvironment()
         timings.cycleLimitMs = limit;
         timings.readWaitMs = limit;
     }
+    // The loader's clock: its answer limits, start pattern and restart wait
+    // are all counted in its seconds, which tests shorten together.
+    const int second = qEnvironmentVariableIntValue("VQD_UPGRADE_SECOND_MS", &ok);
+    if (ok && second > 0) {
+        const LinkTimings real;
+        timings.upgradeStartMs = real.upgradeStartMs * second / real.upgradeSecondMs;
+        timings.upgradeRestartMs = real.upgradeRestartMs * second / real.upgradeSecondMs;
+        timings.upgradeSecondMs = second;
+    }
     return timings;
 }
 
@@ -55,6 +64,10 @@ LinkSession::LinkSession(QTextStream& err, const QString& device)
     // Dropping the link says what a batch under way was left at, as a loss the link noticed does.
     QObject::connect(&m_watchdog, &QTimer::timeout, &m_loop, [this] { m_link.SLOT_USB_UnLink(false); });
     m_onLost = [this] {
+        if (refused()) {
+            m_err << "vqd-tool: the processor refused a request; the link was dropped\n";
+            return exitcode::Failed;
+        }
         m_err << "vqd-tool: the processor stopped answering or was unplugged; the link was lost\n";
         return exitcode::LinkLost;
     };

@@ -58,7 +58,8 @@ class LinkSession
 {
 public:
     // The per-request limit comes from VQD_REQUEST_LIMIT_MS when that is set,
-    // so that tests need not wait for the processor's real 5 s.
+    // and the firmware loader's second from VQD_UPGRADE_SECOND_MS, so that
+    // tests need not wait for the processor's real 5 s or the loader's pauses.
     static LinkTimings timingsFromEnvironment();
     // Says why the link did not come up, on `err`, and returns the exit code.
     static int reportConnectFailure(const LinkState& state, QTextStream& err);
@@ -79,6 +80,9 @@ public:
     void setLinkLostHandler(std::function<int()> handler) { m_onLost = std::move(handler); }
     // The writing batch the lost link cut off part-way, if any (for the handler).
     const TransferBatch& cutOff() const { return m_cut; }
+    // The link was dropped because the processor refused a request, not
+    // because it went silent or away (for the handler).
+    bool refused() const { return m_link.lastDropRefused(); }
 
     int run(const std::function<void(DataCommunication*)>& onThread,
             const std::function<void()>& onConnected);

@@ -47,6 +47,10 @@ int pullWholeMachine(const QString& file, QTextStream& err, const QString& devic
     }
     LinkSession session(err, device);
     session.setLinkLostHandler([&] {
+        if (session.refused()) {
+            err << "vqd-tool: the processor refused a request; nothing was written to " << file << '\n';
+            return exitcode::Failed;
+        }
         err << "vqd-tool: the processor stopped answering or was unplugged; the link was lost and nothing "
                "was written to "
             << file << '\n';
@@ -74,20 +78,29 @@ int pullWholeMachine(const QString& file, QTextStream& err, const QString& devic
 }
 
 namespace {
-int reportLinkLost(const TransferBatch& cut, bool batchDone, int total, QTextStream& err)
+int reportLinkLost(const TransferBatch& cut, bool refused, bool batchDone, int total, QTextStream& err)
 {
     if (cut.cutOff()) {
         // The batch switches the sound off with its first write and back on
         // with its last: cut off in between, the processor stays muted and half written.
-        err << "vqd-tool: the link was lost after " << cut.written << " of " << cut.total
-            << " writes: the processor is muted and holds a partial tuning; run the same push again to "
-               "restore it\n";
+        if (refused)
+            err << "vqd-tool: the processor refused write " << cut.written << " of " << cut.total;
+        else
+            err << "vqd-tool: the link was lost after " << cut.written << " of " << cut.total << " writes";
+        err << ": the processor is muted and holds a partial tuning; run the same push again to restore it\n";
         return exitcode::PartialDownload;
     }
     if (batchDone) {
-        // Every write was acknowledged: the processor holds the whole file, sound on.
-        err << "vqd-tool: the link was lost after the processor had taken all " << total << " writes\n";
-        return exitcode::Ok;
+        // The tuning is in and the sound is on, but the program's name that
+        // follows the batch was never confirmed: the push is not done.
+        err << "vqd-tool: the processor took all " << total << " writes, but "
+            << (refused ? "refused" : "the link was lost before it confirmed")
+            << " the program's name that follows them; run the same push again\n";
+        return exitcode::PartialDownload;
+    }
+    if (refused) {
+        err << "vqd-tool: the processor refused a request before anything was written to it; it is as it was\n";
+        return exitcode::Failed;
     }
     err << "vqd-tool: the processor stopped answering or was unplugged before anything was written "
            "to it; it is as it was\n";
@@ -124,7 +137,8 @@ int runPush(const QStringList& arguments, QTextStream&, QTextStream& err)
     CommandLineHost host(session.link());
     int maximum = 0;
     bool batchDone = false;
-    session.setLinkLostHandler([&] { return reportLinkLost(session.cutOff(), batchDone, maximum, err); });
+    session.setLinkLostHandler(
+        [&] { return reportLinkLost(session.cutOff(), session.refused(), batchDone, maximum, err); });
     PresetFileActions actions(session.image(), session.pending(), host, &sink, nullptr);
     actions.setNameFromFile(false); // the processor gets exactly what the file holds
     actions.document().preload(file, bytes);

@@ -32,8 +32,8 @@ void printHelp(QTextStream& out)
         << "  " << exitcode::LinkLost
         << "  the processor stopped answering or was unplugged before anything was written to it\n"
         << "  " << exitcode::PartialDownload
-        << "  the link was lost part-way through a push: the processor is muted and holds a partial "
-           "tuning until the push is run again\n";
+        << "  the link was lost, or the processor refused a write, part-way through writing: it holds "
+           "part of what was sent (after a push it is muted) until the same command is run again\n";
 }
 } // namespace
 

@@ -1436,6 +1436,10 @@ Clear the data?</translation>
         <source>USB连接已断开！预设只写入了一部分。重新连接后可以再次保存。</source>
         <translation>USB disconnected! The preset was only partly stored. Connect the processor again to store it again.</translation>
     </message>
+    <message>
+        <source>处理器拒绝了请求，USB连接已断开</source>
+        <translation>The processor refused a request; the USB link was dropped</translation>
+    </message>
 </context>
 <context>
     <name>vqd::MCUPreset_Load_Save_Dlg</name>

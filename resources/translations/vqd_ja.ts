@@ -1436,6 +1436,10 @@
         <source>USB连接已断开！预设只写入了一部分。重新连接后可以再次保存。</source>
         <translation>USB接続が切断されました！プリセットは一部しか保存されていません。再接続すると、もう一度保存できます。</translation>
     </message>
+    <message>
+        <source>处理器拒绝了请求，USB连接已断开</source>
+        <translation>プロセッサーが要求を拒否したため、USB接続を切断しました</translation>
+    </message>
 </context>
 <context>
     <name>vqd::MCUPreset_Load_Save_Dlg</name>

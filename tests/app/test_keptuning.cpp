@@ -238,14 +238,23 @@ void TestKeptTuning::cutOffDownloadIsSentAgain_data()
     QTest::addColumn<int>("cutAfter"); // requests into the batch
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("refused"); // the processor refuses request `cutAfter` instead of going away
     QTest::newRow("whole-machine file, 40 of 98 written")
         << int(Cut::WholeMachineFile) << 40 << QStringLiteral("处理器已静音")
-        << QStringLiteral("上次发送被中断");
+        << QStringLiteral("上次发送被中断") << false;
     QTest::newRow("single preset file, 6 of 14 written")
-        << int(Cut::SingleFile) << 6 << QStringLiteral("处理器已静音") << QStringLiteral("上次发送被中断");
+        << int(Cut::SingleFile) << 6 << QStringLiteral("处理器已静音") << QStringLiteral("上次发送被中断")
+        << false;
     QTest::newRow("slot 3 stored, 6 of 14 written")
         << int(Cut::SlotStore) << 6 << QStringLiteral("预设只写入了一部分")
-        << QStringLiteral("上次保存被中断");
+        << QStringLiteral("上次保存被中断") << false;
+    // A refused write is not taken: the batch is cut off at its last step, not complete.
+    QTest::newRow("single preset file, closing master-on refused")
+        << int(Cut::SingleFile) << 14 << QStringLiteral("处理器已静音") << QStringLiteral("上次发送被中断")
+        << true;
+    QTest::newRow("whole-machine file, closing master-on refused")
+        << int(Cut::WholeMachineFile) << 98 << QStringLiteral("处理器已静音")
+        << QStringLiteral("上次发送被中断") << true;
 }
 
 void TestKeptTuning::cutOffDownloadIsSentAgain()
@@ -254,6 +263,7 @@ void TestKeptTuning::cutOffDownloadIsSentAgain()
     QFETCH(int, cutAfter);
     QFETCH(QString, message);
     QFETCH(QString, title);
+    QFETCH(bool, refused);
 
     // The tuning being written: a delay on output 3, and for a whole machine also a named slot 3.
     ParameterImage source;
@@ -280,7 +290,10 @@ void TestKeptTuning::cutOffDownloadIsSentAgain()
     }
 
     SimFaults faults;
-    faults.unplugAfter = tuner.sim().requestCount() + cutAfter;
+    if (refused)
+        faults.rejectEvery = tuner.sim().requestCount() + cutAfter;
+    else
+        faults.unplugAfter = tuner.sim().requestCount() + cutAfter;
     tuner.sim().setFaults(faults);
     QMsgBox::setNextAnswer(QMsgBox::Next);
     if (kind == int(Cut::SlotStore)) {
@@ -301,6 +314,8 @@ void TestKeptTuning::cutOffDownloadIsSentAgain()
     tuner.sim().setFaults(SimFaults());
     QString shownTitle;
     answerKeptTuning(tuner, true, nullptr, &shownTitle);
+    if (refused)
+        tuner.transport.unplug(); // still attached: taken out and put back, to connect again
     tuner.transport.plugIn();
     QTRY_VERIFY_WITH_TIMEOUT(!shownTitle.isEmpty(), 5000);
     QCOMPARE(shownTitle, title);

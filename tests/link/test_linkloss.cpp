@@ -93,16 +93,20 @@ private slots:
     void lossIsReported_data()
     {
         QTest::addColumn<Fault>("fault");
-        QTest::addRow("silent") << Fault::Silent;
-        QTest::addRow("every reply refused") << Fault::Reject;
-        QTest::addRow("processor unplugged after a reply") << Fault::Unplug;
-        QTest::addRow("replies after twice the cycle limit") << Fault::Latency;
-        QTest::addRow("cable pulled") << Fault::CablePulled;
+        QTest::addColumn<QString>("message");
+        const QString lost = QStringLiteral("USB连接已断开");
+        QTest::addRow("silent") << Fault::Silent << lost;
+        // Not a cable problem: the user is not sent looking for one.
+        QTest::addRow("every reply refused") << Fault::Reject << QStringLiteral("处理器拒绝了请求，USB连接已断开");
+        QTest::addRow("processor unplugged after a reply") << Fault::Unplug << lost;
+        QTest::addRow("replies after twice the cycle limit") << Fault::Latency << lost;
+        QTest::addRow("cable pulled") << Fault::CablePulled << lost;
     }
 
     void lossIsReported()
     {
         QFETCH(Fault, fault);
+        QFETCH(QString, message);
         Tool tool;
         QVERIFY(tool.connectAndSettle());
         QPointer<DataCommunication> thread = tool.link.thread();
@@ -138,7 +142,8 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(!tool.link.isConnected(), 8000);
         QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("USB连接已断开"));
+        QCOMPARE(messages.at(0).at(0).toString(), message);
+        QCOMPARE(tool.link.lastDropRefused(), fault == Fault::Reject);
         QVERIFY(closed.count() <= 1);
         QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 6000); // the thread ended and deleted itself
         QVERIFY(!tool.link.state().isLinkOpen());
