@@ -4,6 +4,7 @@
 
 #include "AbSwitch.h"
 #include "AccessibleControls.h"
+#include "AccessibleMainWindow.h"
 #include "AppVersion.h"
 #include "ControlNames.h"
 #include "DataCommunication.h"
@@ -77,6 +78,7 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
 {
     installAccessibleControls();
     setObjectName(QStringLiteral("TMK360"));
+    installAccessibleMainWindow();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint);
     setWindowTitle(QLatin1String(ModelName));

@@ -1,5 +1,6 @@
 #include "AccessibleControls.h"
 
+#include "NumSpin.h"
 #include "PixmapSlider.h"
 #include "SwitchButton.h"
 
@@ -9,10 +10,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace vqd {
 
@@ -45,6 +49,72 @@ public:
 
 private:
     PixmapSlider* slider() const { return static_cast<PixmapSlider*>(object()); }
+};
+
+// A number box as its user sees it. The box holds a stored code (an
+// attenuation of 58 % is code 42, a delay is counted in samples), which is
+// what Qt's own spin box interface would read out and take. This one reads
+// and takes the number the box shows, in the unit it shows. A read-only box
+// (the temperature) is a reading, not a control: it has no value to set,
+// and its dash before the first reading is read as the dash.
+class AccessibleNumSpin : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit AccessibleNumSpin(NumSpin* spin) : QAccessibleWidget(spin, QAccessible::SpinBox) {}
+
+    QAccessible::Role role() const override
+    {
+        return spin()->isReadOnly() ? QAccessible::StaticText : QAccessible::SpinBox;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface && !spin()->isReadOnly())
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return spin()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return shownNumber(spin()->value()); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        if (spin()->isReadOnly() || !spin()->isEnabled())
+            return;
+        const ValueKind& kind = spin()->valueKind();
+        spin()->setValue(kind.clamp(kind.codeFromText(QString::number(value.toDouble(), 'g', 10))));
+    }
+    // A kind may run backwards (an attenuation's percentage falls as its code rises).
+    QVariant maximumValue() const override { return std::max(endNumber(true), endNumber(false)); }
+    QVariant minimumValue() const override { return std::min(endNumber(true), endNumber(false)); }
+    QVariant minimumStepSize() const override
+    {
+        const ValueKind& kind = spin()->valueKind();
+        const int from = kind.minimum();
+        const int to = kind.stepUp(from);
+        return std::abs(shownNumber(to).toDouble() - shownNumber(from).toDouble());
+    }
+
+private:
+    NumSpin* spin() const { return static_cast<NumSpin*>(object()); }
+
+    // The number in the text the box shows for `code` ("58%" -> 58, "-3.5dB" -> -3.5).
+    QVariant shownNumber(int code) const
+    {
+        static const QRegularExpression number(QStringLiteral("[-+]?\\d+(\\.\\d+)?"));
+        const QRegularExpressionMatch m = number.match(spin()->valueKind().text(code));
+        return m.hasMatch() ? QVariant(m.captured().toDouble()) : QVariant();
+    }
+    double endNumber(bool top) const
+    {
+        const ValueKind& kind = spin()->valueKind();
+        return shownNumber(top ? kind.maximum() : kind.minimum()).toDouble();
+    }
 };
 
 // One segment of a switch. It has no widget of its own: the switch's
@@ -300,6 +370,8 @@ QAccessibleInterface* controlsFactory(const QString& className, QObject* object)
         return new AccessibleSlider(static_cast<PixmapSlider*>(object));
     if (className == QLatin1String("vqd::SwitchButton"))
         return new AccessibleSwitch(static_cast<SwitchButton*>(object));
+    if (className == QLatin1String("vqd::NumSpin"))
+        return new AccessibleNumSpin(static_cast<NumSpin*>(object));
     // Asked before Qt's own factory for each class on the way up, so every
     // push or radio button, ours or in Qt's dialogs, gets the same.
     if (className == QLatin1String("QPushButton") || className == QLatin1String("QRadioButton"))

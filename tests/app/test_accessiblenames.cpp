@@ -151,6 +151,7 @@ private slots:
     void namesFollowTheChannelShown_data();
     void namesFollowTheChannelShown();
     void slidersAndSwitchesReportTheirValue();
+    void windowAndReadingsAreWhatTheySeem();
     void slidersReadWhatTheirBoxShows_data();
     void slidersReadWhatTheirBoxShows();
     void deleteOnAPresetSlotAsksToDeleteIt();
@@ -342,6 +343,25 @@ void TestAccessibleNames::slidersAndSwitchesReportTheirValue()
     QCOMPARE(mode->value(), 1 - before);
     QVERIFY(other->state().checked);
     QCOMPARE(group->text(QAccessible::Value), mode->segmentText(1 - before));
+}
+
+// The tuner is a window, not a dialog, and the temperature is a reading
+// that says "--" until the first one, not a number box holding -1.
+void TestAccessibleNames::windowAndReadingsAreWhatTheySeem()
+{
+    TunerFixture tuner;
+    QVERIFY(tuner.showActive());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(tuner.window.get());
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("VQD-R260"));
+
+    auto* temperature = tuner.window->findChild<NumSpin*>(QStringLiteral("spinBox_temp"));
+    QVERIFY(temperature);
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(temperature);
+    QCOMPARE(reading->role(), QAccessible::StaticText);
+    QVERIFY(!reading->valueInterface());
+    QCOMPARE(reading->text(QAccessible::Value), QStringLiteral("--"));
 }
 
 void TestAccessibleNames::slidersReadWhatTheirBoxShows_data()

@@ -196,9 +196,9 @@ def step_home(w):
     w.act(lambda: w.tuner.press(bluetooth), [F.system_item(2, bytes([2, 255, 60, 60, 0, 0, 0, 2]))])
     high_level = control(w.tuner, "main source high level")
     wait_until("Bluetooth alone chosen", lambda: checked(bluetooth) and not checked(high_level))
-    # The box shows how much of the source is taken away (70 % for 30), but its
-    # accessible value is the attenuation code itself, as the wire carries it.
-    w.set_value("main attenuation", 30, [w.master_item(attenuation=30)])
+    # A screen reader hears and sets what the box shows: 70 %, which the wire
+    # carries as the attenuation code 30.
+    w.set_value("main attenuation", 70, [w.master_item(attenuation=30)])
     w.master["attenuation"] = 30
 
 
@@ -206,19 +206,19 @@ def step_eq(w):
     """The EQ page: a band's gain and the channel gain of CH-1."""
     w.page("page eq")
     # Band 5 of CH-1: 50 Hz, gain code 620 (+2.0 dB), Q code 133; a sound edit renames the program.
-    w.set_value("ch1 band 5 gain", 620,
+    w.set_value("ch1 band 5 gain", 2.0,
                 [F.output_record(0, 4, bytes([50, 0, 0x6C, 0x02, 133, 0, 0, 0])), F.CUSTOM_NAME])
     # Record 31: channel on, polarity, channel gain code (570: -3 dB), delay, EQ mode, link.
     w.ch1_record31[2:4] = [0x3A, 0x02]
-    w.set_value("ch1 gain", 570, [F.output_record(0, 31, bytes(w.ch1_record31))])
+    w.set_value("ch1 gain", -3, [F.output_record(0, 31, bytes(w.ch1_record31))])
 
 
 def step_delay(w):
     """The Delay page: CH-1's delay in ms."""
     w.page("page delay")
-    # The box shows ms; its accessible value is the delay in samples at 48 kHz: 240 is 5 ms.
+    # The box shows ms, and so does its accessible value; the wire carries samples at 48 kHz: 5 ms is 240.
     w.ch1_record31[4:6] = [240, 0]
-    w.set_value("ch1 delay ms", 240, [F.output_record(0, 31, bytes(w.ch1_record31))])
+    w.set_value("ch1 delay ms", 5, [F.output_record(0, 31, bytes(w.ch1_record31))])
 
 
 def step_mixer(w):
@@ -271,7 +271,7 @@ def step_preset_file(w):
     saved_record31 = bytes(w.ch1_record31)
     after = list(w.ch1_record31)
     after[4:6] = [0xE0, 0x01]  # 480 samples
-    w.set_value("ch1 delay ms", 480, [F.output_record(0, 31, bytes(after))])
+    w.set_value("ch1 delay ms", 10, [F.output_record(0, 31, bytes(after))])
 
     # The load: master off, the twelve output blocks whole (296 bytes, data
     # id 0), master on, then the file's name as the current program's.
@@ -296,7 +296,7 @@ def step_preset_file(w):
     w.program_blocks = blocks
     w.page("page delay")
     ms = control(w.tuner, "ch1 delay ms")
-    wait_until("CH-1's delay back at 5 ms", lambda: w.tuner.value(ms) == 240)
+    wait_until("CH-1's delay back at 5 ms", lambda: w.tuner.value(ms) == 5)
 
 
 def expect_bytes(block, offset, wanted, what):
@@ -356,7 +356,7 @@ def step_replug(w):
                lambda: t.find_all(lambda n: role(n) == "label" and n.name == TEXTS["program"].format("E2E")))
     w.page("page delay")
     ms = control(t, "ch1 delay ms")
-    wait_until("CH-1's delay read back", lambda: t.value(ms) == 240)
+    wait_until("CH-1's delay read back", lambda: t.value(ms) == 5)
 
 
 def step_data_lock(w):

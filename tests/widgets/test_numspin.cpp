@@ -1,7 +1,9 @@
+#include "AccessibleControls.h"
 #include "NumSpin.h"
 #include "NumSpinEnvironment.h"
 #include "QMsgBox.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -24,7 +26,71 @@ class TestNumSpin : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { installAccessibleControls(); }
     void cleanup() { QMsgBox::clearNextAnswers(); }
+
+    // A screen reader hears, and sets, the number the box shows, in its unit:
+    // not the stored code behind it.
+    void accessibleValue_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<double>("set");     // what the screen reader sets
+        QTest::addColumn<int>("codeAfter");  // the code it lands on
+        QTest::addRow("attenuation, backwards") << 9 << 42 << 58.0 << 0.0 << 100.0 << 70.0 << 30;
+        QTest::addRow("channel gain in dB") << 3 << 600 << 0.0 << -60.0 << 6.0 << -3.5 << 565;
+        QTest::addRow("eq gain in dB") << 2 << 565 << -3.5 << -12.0 << 12.0 << 2.0 << 620;
+        QTest::addRow("phase in degrees") << 13 << 65 << 90.0 << 0.0 << 360.0 << 180.0 << 110;
+        QTest::addRow("delay in ms") << 4 << 48 << 1.0 << 0.0 << 20.0 << 2.5 << 120;
+    }
+    void accessibleValue()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, code);
+        QFETCH(double, shown);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(double, set);
+        QFETCH(int, codeAfter);
+        NumSpin box;
+        box.setKind(kind);
+        box.setValue(code);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&box);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::SpinBox);
+        QAccessibleValueInterface* value = a->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toDouble(), shown);
+        QCOMPARE(a->text(QAccessible::Value), box.text());
+        QCOMPARE(value->minimumValue().toDouble(), minimum);
+        QCOMPARE(value->maximumValue().toDouble(), maximum);
+        QSignalSpy changed(&box, qOverload<int>(&NumSpin::spinValue_Changed));
+        value->setCurrentValue(set);
+        QCOMPARE(box.value(), codeAfter);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(value->currentValue().toDouble(), set);
+    }
+
+    // The temperature is a reading: a dash until the first one, and nothing to set.
+    void readingIsNotAControl()
+    {
+        NumSpin box;
+        box.setKind(18);
+        box.setRange(-1, 150);
+        box.setSpecialValueText(QStringLiteral("--"));
+        box.setValue(-1);
+        box.setReadOnly(true);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&box);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::StaticText);
+        QVERIFY(!a->valueInterface());
+        QCOMPARE(a->text(QAccessible::Value), QStringLiteral("--"));
+        box.setValue(41);
+        QCOMPARE(a->text(QAccessible::Value), QStringLiteral("41°C"));
+    }
 
     void shows_data()
     {
