@@ -26,7 +26,7 @@ using namespace vqd;
 namespace {
 const QString SimName = QStringLiteral("r260");
 // Long enough for an answer on a loaded machine; short, since most rows sit out one.
-const QString RequestLimitMs = QStringLiteral("400");
+const QString RequestLimitMs = QStringLiteral("500");
 // The firmware loader's second, shortened with it.
 const QString LoaderSecondMs = QStringLiteral("50");
 // A bound on any run, far beyond every limit the tool states: a run that

@@ -175,6 +175,10 @@ TestToolSession::Run TestToolSession::tool(const QStringList& args, PseudoTermin
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
     env.insert(QStringLiteral("VQD_REQUEST_LIMIT_MS"), QString::fromLatin1(RequestLimitMs));
+    // The loader's pauses (its start pattern, the wait for its restart) in
+    // 50 ms seconds: a simulator restarts at once, and the upgrade steps are
+    // what is tested, not the loader's clock.
+    env.insert(QStringLiteral("VQD_UPGRADE_SECOND_MS"), QStringLiteral("50"));
     p.setProcessEnvironment(env);
     if (terminal)
         p.setStandardErrorFile(terminal->slavePath());
@@ -440,7 +444,7 @@ void TestToolSession::helpListsExitCodes()
 // Two processors: list tells them apart, --device picks one and only that one is written.
 void TestToolSession::severalProcessors()
 {
-    QVERIFY(startSim());
+    QVERIFY(startSim({QStringLiteral("--restart-ms"), QStringLiteral("50")}));
     QProcess second;
     QVERIFY(startSimProcess(second, QStringLiteral(VQD_SIM_BINARY), m_dir->path(),
                             {QStringLiteral("--name"), QStringLiteral("b"), QStringLiteral("--restart-ms"),
