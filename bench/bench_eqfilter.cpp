@@ -49,9 +49,11 @@ void BM_DragStep(benchmark::State& state)
     // Alternate between two pointer positions so that every step changes the band.
     const double xs[2] = {500.0, 520.0};
     const double ys[2] = {150.0, 190.0};
+    // Pressed away from both, so that each changes frequency and gain.
+    const EQFilter::BandDragStart start = filter.bandDragStart(12, 480.0, 170.0);
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(filter.dragBand(xs[i], ys[i], 12));
+        benchmark::DoNotOptimize(filter.dragBand(start, xs[i], ys[i], 12));
         i ^= 1;
     }
 }

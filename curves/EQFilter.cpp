@@ -19,6 +19,9 @@ constexpr double WidthHandleSize = 6.0;   // times the scale factor
 constexpr double HighPassHandleDb = -6.0; // the crossover handles sit at fixed levels
 constexpr double LowPassHandleDb = -9.0;
 constexpr double Log10Of2 = 0.30102999566398119523;
+// A hand pulling a band up or down wanders sideways by a pixel or two, and
+// one moving it sideways up and down: that must not move the other value.
+constexpr double DragThreshold = 4.0; // times the scale factor
 } // namespace
 
 EQFilter::EQFilter(ParameterImage& image, QObject* parent) : QObject(parent), m_image(image) {}
@@ -239,7 +242,35 @@ template <typename Edit> void EQFilter::forLinkedOutputs(Edit edit) const
             edit(c);
 }
 
-bool EQFilter::dragBand(double x, double y, int band)
+int EQFilter::dragFrequency(const BandDragStart& start, double x) const
+{
+    const double moved = x - start.x;
+    const int third = m_width / 3;
+    if (!(std::abs(moved) > DragThreshold * m_scale) || third <= 0)
+        return start.frequency;
+    // Moved from where the band stood, not to where the pointer is: the press
+    // may have landed anywhere on the handle.
+    const double from = std::clamp(double(start.frequency), 20.0, 20000.0);
+    double hz = from * std::pow(10.0, moved / third);
+    hz = std::isfinite(hz) ? std::clamp(hz, 20.0, 20000.0) : from;
+    int index = scales::nearestFrequencyIndex(hz);
+    if (index == scales::nearestFrequencyIndex(start.frequency))
+        return start.frequency; // back on its own grid point: exactly as it was
+    if (scales::storableFrequency(index) < 0) {
+        // A point below 50 Hz that no whole number reaches: the nearer neighbour that one does.
+        const int below = index - 1;
+        const int above = index + 1;
+        const bool belowOk = scales::storableFrequency(below) >= 0;
+        const bool aboveOk = scales::storableFrequency(above) >= 0;
+        if (belowOk && aboveOk)
+            index = hz / scales::frequencyAt(below) < scales::frequencyAt(above) / hz ? below : above;
+        else
+            index = belowOk ? below : above;
+    }
+    return scales::storableFrequency(index);
+}
+
+bool EQFilter::dragBand(const BandDragStart& start, double x, double y, int band)
 {
     if (band < 0 || band >= BandCount)
         return false;
@@ -247,16 +278,18 @@ bool EQFilter::dragBand(double x, double y, int band)
     const double dy = std::clamp(y - 10.0 * s, 0.0, double(m_height));
     int hz = m_frequency[size_t(band)];
     if (!m_frequencyFixed)
-        hz = frequencyAtOffset(std::clamp(x - 40.0 * s, 0.0, double(m_width)));
+        hz = dragFrequency(start, x);
     // The gain follows the pointer without an offset, so the 0 dB line gives 0 dB.
     const double db = std::clamp(12.0 - dy * 24.0 / m_height, -12.0, 12.0);
 
     const int oldGain = m_gain[size_t(band)];
     const bool sameFrequency = hz == m_frequency[size_t(band)];
-    if (sameFrequency && dy > 0 && std::trunc(scales::gainCodeToDb(oldGain)) == db)
+    const bool levelKept = !(std::abs(y - start.y) > DragThreshold * s);
+    if (sameFrequency && !levelKept && dy > 0 && std::trunc(scales::gainCodeToDb(oldGain)) == db)
         return false;
 
-    const int gain = scales::quantiseGain(int(db * 10 + 600), m_image.pageState().eqGainStep);
+    const int gain =
+        levelKept ? start.gain : scales::quantiseGain(int(db * 10 + 600), m_image.pageState().eqGainStep);
     if (sameFrequency && gain == oldGain)
         return false;
     m_frequency[size_t(band)] = hz;

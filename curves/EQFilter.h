@@ -58,8 +58,31 @@ public:
     // then the total and the curve.
     void recompute(int row);
 
+    // Where the drag of a band's handle began: the pointer at the press and
+    // the band's frequency and gain then.
+    struct BandDragStart
+    {
+        double x = 0.0;
+        double y = 0.0;
+        int frequency = 0;
+        int gain = scales::FlatGainCode;
+    };
+    BandDragStart bandDragStart(int band, double x, double y) const
+    {
+        return {x, y, m_frequency[size_t(band)], m_gain[size_t(band)]};
+    }
+
     // The edits of the curve view. Each returns whether a stored value changed.
-    bool dragBand(double x, double y, int band);
+    // A band's frequency is the one dragFrequency gives. Its gain is the
+    // level at the pointer once the pointer has gone more than a few pixels
+    // up or down from the press, and the start gain before: a hand moving a
+    // band sideways wanders up and down a little too.
+    bool dragBand(const BandDragStart& start, double x, double y, int band);
+    // The frequency of a band dragged from `start` with the pointer now at x:
+    // the start frequency itself until the pointer has gone more than a few
+    // pixels sideways, then the stored frequency of the grid point (the
+    // processor's) nearest to where the pointer moved the band.
+    int dragFrequency(const BandDragStart& start, double x) const;
     bool dragBandwidth(double x, int band, Side side);
     // `limit` is the other crossover filter's frequency: the high-pass never
     // rises above it, the low-pass never falls below it.

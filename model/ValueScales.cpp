@@ -132,6 +132,25 @@ double frequencyAt(int index)
     return s_frequencies[size_t(index)];
 }
 
+int storableFrequency(int index)
+{
+    static const std::array<int, FrequencyCount> codes = [] {
+        std::array<int, FrequencyCount> result{};
+        for (int k = 0; k < FrequencyCount; ++k) {
+            const int nearest = int(std::lround(s_frequencies[size_t(k)]));
+            result[size_t(k)] = -1;
+            for (int candidate : {nearest, nearest - 1, nearest + 1}) {
+                if (candidate >= 20 && candidate <= 20000 && nearestFrequencyIndex(candidate) == k) {
+                    result[size_t(k)] = candidate;
+                    break;
+                }
+            }
+        }
+        return result;
+    }();
+    return index >= 0 && index < FrequencyCount ? codes[size_t(index)] : -1;
+}
+
 int crossoverSliderIndex(int hz)
 {
     for (int i = 0; i < CrossoverSliderCount; ++i)

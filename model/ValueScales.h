@@ -44,6 +44,10 @@ int qToBandwidthCode(double q);
 // Snaps a frequency to the grid; a tie goes to the upper entry.
 int nearestFrequencyIndex(double hz);
 double frequencyAt(int index);
+// The whole number of Hz (20..20000) that a band is stored with to be computed
+// at grid point `index`: the nearest one that snaps back to it, or -1 where
+// none does (below about 50 Hz the grid is finer than 1 Hz).
+int storableFrequency(int index);
 
 int crossoverSliderIndex(int hz);
 int crossoverSliderFrequency(int index);

@@ -11,29 +11,6 @@ namespace vqd {
 namespace roomeq {
 
 namespace {
-// For each grid point, an integer frequency that snaps to it, or -1. The
-// grid has one decimal below 100 Hz, so the stored integer is the nearest one
-// that the processor's snapping takes back to the same point.
-const std::array<int, scales::FrequencyCount>& storableCodes()
-{
-    static const std::array<int, scales::FrequencyCount> codes = [] {
-        std::array<int, scales::FrequencyCount> result{};
-        for (int k = 0; k < scales::FrequencyCount; ++k) {
-            const int nearest = int(std::lround(scales::frequencyAt(k)));
-            result[size_t(k)] = -1;
-            for (int candidate : {nearest, nearest - 1, nearest + 1}) {
-                if (candidate >= int(MinBandHz) && candidate <= int(MaxBandHz) &&
-                    scales::nearestFrequencyIndex(candidate) == k) {
-                    result[size_t(k)] = candidate;
-                    break;
-                }
-            }
-        }
-        return result;
-    }();
-    return codes;
-}
-
 // ln 2 / 2: the processor's bandwidth constant, 0.34657359.
 constexpr double HalfLn2 = 0.34657359027997264;
 } // namespace
@@ -41,16 +18,16 @@ constexpr double HalfLn2 = 0.34657359027997264;
 int frequencyCodeFor(double hz)
 {
     hz = std::clamp(hz, MinBandHz, MaxBandHz);
-    const auto& codes = storableCodes();
     int best = 1000;
     double bestDistance = 1e9;
     for (int k = 0; k < scales::FrequencyCount; ++k) {
-        if (codes[size_t(k)] < 0)
+        const int code = scales::storableFrequency(k);
+        if (code < 0)
             continue;
         const double distance = std::abs(std::log(scales::frequencyAt(k) / hz));
         if (distance < bestDistance) {
             bestDistance = distance;
-            best = codes[size_t(k)];
+            best = code;
         }
     }
     return best;

@@ -5,13 +5,16 @@
 #include "CurveColours.h"
 #include "CurveStroke.h"
 #include "ImageLock.h"
+#include "LabelPlacement.h"
 #include "ParameterImage.h"
 #include "PixelSnap.h"
 #include "ScaleFactor.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +27,10 @@ constexpr int HighPass = EQFilter::HighPassRow;
 constexpr int LowPass = EQFilter::LowPassRow;
 // A measurement is levelled on its own mean; dragging moves it at most this far.
 constexpr double MaxMeasurementOffsetDb = 24.0;
+// How near the pointer must come to a line to name it.
+constexpr double LineReach = 5.0; // times the scale factor
+// A value label keeps this far from its handle, clear of the ring around it.
+constexpr double ValueLabelGap = 13.0; // times the scale factor
 
 void appendKey(QByteArray& key, std::initializer_list<int> values)
 {
@@ -61,6 +68,7 @@ void CCFStatic::setChannelGeometry(int left, int top, int right, int bottom, int
     m_otherChannels.setScaleFactor(s);
     m_font.setPixelSize(std::max(1, int(std::lround(12 * s))));
     prepareCaptions();
+    m_legend.setFont(m_font);
     m_filter.setPlotArea(int(40 * s), int(10 * s), int(m_view.width() - 15 * s),
                          int(m_view.height() - 30 * s), channel);
     curveChanged();
@@ -223,6 +231,9 @@ void CCFStatic::mousePressEvent(QMouseEvent* event)
     m_hoveredRow = hit.row;
     m_shownRow = hit.row;
     m_selectedRow = hit.row;
+    if (hit.row < Bands)
+        m_bandDrag =
+            m_filter.bandDragStart(hit.row, event->localPos().x(), std::round(event->localPos().y()));
     placeRing(m_filter.scaleFactor());
     emit eqChanged(m_selectedRow, false);
     update();
@@ -258,7 +269,7 @@ bool CCFStatic::drag(const QPointF& pos)
         const auto side = m_dragPart == Part::LeftWidth ? EQFilter::Side::Left : EQFilter::Side::Right;
         changed = m_filter.dragBandwidth(pos.x(), row, side);
     } else {
-        changed = m_filter.dragBand(pos.x(), std::round(pos.y()), row);
+        changed = m_filter.dragBand(m_bandDrag, pos.x(), std::round(pos.y()), row);
     }
     if (changed) {
         curveChanged();
@@ -308,8 +319,11 @@ void CCFStatic::paintEvent(QPaintEvent*)
     }
 
     painter.setBrush(Qt::NoBrush);
-    const QPen curvePen(colour, 2 * s, Qt::SolidLine, Qt::FlatCap);
+    const QPen curvePen(colour, LineLegend::MainLineWidth * s, Qt::SolidLine, Qt::FlatCap);
+    m_drawnYs.fill(nullptr);
+    m_valueLabel = QRectF();
     if (m_locked) {
+        m_legend.clear();
         // Locked data is not shown: one flat line, no handles.
         m_scratch.clear();
         m_scratch.moveTo(left, top + h / 2.0);
@@ -340,6 +354,7 @@ void CCFStatic::paintEvent(QPaintEvent*)
     painter.fillPath(m_scratch, fill);
     painter.setRenderHint(QPainter::Antialiasing, true);
 
+    m_drawnYs[size_t(m_channel)] = ys.data();
     paintOtherChannels(painter, s, plot);
     paintMeasurement(painter, s);
 
@@ -352,7 +367,109 @@ void CCFStatic::paintEvent(QPaintEvent*)
     strokePolyline(painter, m_smooth, plot, m_segments);
     painter.setClipping(false); // the crossover handles may stand half outside
 
+    // Names and handle captions are laid out in the view's font.
+    painter.setFont(m_font);
+    paintNames(painter, s, plot);
     paintHandles(painter, s);
+}
+
+std::array<QRectF, EQFilter::BandCount + 2> CCFStatic::handleRects() const
+{
+    std::array<QRectF, Bands + 2> rects;
+    for (int row = 0; row <= LowPass; ++row)
+        rects[size_t(row)] = m_filter.handleRect(row);
+    return rects;
+}
+
+void CCFStatic::paintNames(QPainter& painter, double s, const QRectF& plot)
+{
+    std::array<int, layout::OutputCount> roles{};
+    {
+        const ImageLock lock(m_image);
+        const SystemRecord system = m_image.system();
+        for (int c = 0; c < layout::OutputCount; ++c)
+            roles[size_t(c)] = system.role(c);
+    }
+    m_legend.setRoles(roles);
+    const auto handles = handleRects();
+    m_legend.layout(plot, s, m_channel, m_drawnYs, m_filter.curveXs().data(),
+                    {handles.data(), int(handles.size())});
+    m_legend.paint(painter, s);
+}
+
+int CCFStatic::lineAt(const QPointF& pos) const
+{
+    const auto& xs = m_filter.curveXs();
+    const QRectF plot(40.0 * m_filter.scaleFactor(), 10.0 * m_filter.scaleFactor(), m_filter.plotWidth(),
+                      m_filter.plotHeight());
+    if (m_locked || !plot.contains(pos))
+        return NoLine;
+    const auto next = std::upper_bound(xs.begin(), xs.end(), float(pos.x()));
+    const int i = std::clamp(int(next - xs.begin()) - 1, 0, EQFilter::PointCount - 2);
+    // The distance to the line's segments about the pointer: a crossover's
+    // slope is steep, so the height at the pointer's x alone would miss it.
+    const auto distance = [&](const float* ys) {
+        double nearest = qInf();
+        for (int k = std::max(0, i - 1); k <= std::min(EQFilter::PointCount - 2, i + 1); ++k) {
+            const QPointF a{double(xs[size_t(k)]), double(ys[k])};
+            const QPointF b{double(xs[size_t(k + 1)]), double(ys[k + 1])};
+            if (!std::isfinite(a.y()) || !std::isfinite(b.y()))
+                continue;
+            const QPointF ab = b - a;
+            const double length = QPointF::dotProduct(ab, ab);
+            const double t =
+                length > 0 ? std::clamp(QPointF::dotProduct(pos - a, ab) / length, 0.0, 1.0) : 0.0;
+            const QPointF d = pos - (a + t * ab);
+            nearest = std::min(nearest, std::hypot(d.x(), d.y()));
+        }
+        return nearest;
+    };
+    int found = NoLine;
+    double best = LineReach * m_filter.scaleFactor();
+    // The shown output first: on a tie, the line drawn on top.
+    const auto consider = [&](int line) {
+        const float* ys = m_drawnYs[size_t(line)];
+        if (!ys)
+            return;
+        const double d = distance(ys);
+        if (d <= best && (found == NoLine || d < best)) {
+            found = line;
+            best = d;
+        }
+    };
+    consider(m_channel);
+    for (int line = 0; line < LineLegend::LineCount; ++line)
+        if (line != m_channel)
+            consider(line);
+    return found;
+}
+
+bool CCFStatic::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QLabel::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    // Over a handle the value label says what it is.
+    const int line = hitTest(help->pos()).row == NoRow ? lineAt(help->pos()) : NoLine;
+    if (line == NoLine) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // Moving off the line takes the tip away.
+    const int reach = int(std::ceil(LineReach * m_filter.scaleFactor()));
+    QToolTip::showText(help->globalPos(), lineName(line), this,
+                       QRect(help->pos() - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1)));
+    return true;
+}
+
+void CCFStatic::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_legend.retranslate();
+        update();
+    }
+    QLabel::changeEvent(event);
 }
 
 void CCFStatic::setMeasurement(const GridCurve& measured, double offsetDb)
@@ -420,11 +537,19 @@ void CCFStatic::paintMeasurement(QPainter& painter, double s)
     GridCurve shown = m_measured;
     for (double& v : shown)
         v += m_measurementOffset;
+    const GridCurve predicted = predictedResult();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(curvecolours::measurement(), 1.5 * s));
     strokeGridCurve(painter, m_filter, shown, m_scratch);
     painter.setPen(QPen(curvecolours::predicted(), 1.5 * s, Qt::DashLine));
-    strokeGridCurve(painter, m_filter, predictedResult(), m_scratch);
+    strokeGridCurve(painter, m_filter, predicted, m_scratch);
+    for (const auto& [line, db] : {std::pair<int, const GridCurve*>{LineLegend::MeasurementLine, &shown},
+                                   std::pair<int, const GridCurve*>{LineLegend::PredictedLine, &predicted}}) {
+        EQFilter::Coordinates& ys = m_lineYs[size_t(line)];
+        for (size_t i = 0; i < ys.size(); ++i)
+            ys[i] = std::isfinite((*db)[i]) ? float(m_filter.curveY((*db)[i])) : qQNaN();
+        m_drawnYs[size_t(line)] = ys.data();
+    }
 }
 
 void CCFStatic::paintOtherChannels(QPainter& painter, double s, const QRectF& plot)
@@ -460,9 +585,13 @@ void CCFStatic::paintOtherChannels(QPainter& painter, double s, const QRectF& pl
             if (kept[size_t(c)])
                 strokeOtherChannel(layer, c, s, plot);
     });
-    for (int c = 0; c < layout::OutputCount; ++c)
+    for (int c = 0; c < layout::OutputCount; ++c) {
         if (live[size_t(c)])
             strokeOtherChannel(painter, c, s, plot);
+        // A kept line's points were copied when its layer was drawn, from the same bytes.
+        if (live[size_t(c)] || kept[size_t(c)])
+            m_drawnYs[size_t(c)] = m_lineYs[size_t(c)].data();
+    }
 }
 
 void CCFStatic::strokeOtherChannel(QPainter& painter, int c, double s, const QRectF& plot)
@@ -472,13 +601,14 @@ void CCFStatic::strokeOtherChannel(QPainter& painter, int c, double s, const QRe
     m_otherChannels.setPlotArea(int(40 * s), int(10 * s), right, bottom, c);
     buildCardinalSpline(m_otherSmooth, m_otherChannels.curveXs().data(), m_otherChannels.curveYs().data(),
                         EQFilter::PointCount);
-    painter.setPen(QPen(curvecolours::channel(c), 2 * s, Qt::SolidLine, Qt::FlatCap));
+    m_lineYs[size_t(c)] = m_otherChannels.curveYs();
+    painter.setPen(
+        QPen(curvecolours::channel(c), LineLegend::OtherLineWidth * s, Qt::SolidLine, Qt::FlatCap));
     strokePolyline(painter, m_otherSmooth, plot, m_segments);
 }
 
 void CCFStatic::paintHandles(QPainter& painter, double s)
 {
-    painter.setFont(m_font);
     const auto drawHandle = [&](int row, const QColor& outline) {
         const QRectF r = m_filter.handleRect(row);
         painter.setPen(QPen(outline, std::max(1.0, s)));
@@ -506,17 +636,21 @@ void CCFStatic::paintHandles(QPainter& painter, double s)
     painter.drawPath(m_scratch);
     drawHandle(m_shownRow, curvecolours::highlight());
 
-    // The label lies over other handles and curves: a plate behind it keeps it legible.
+    // The label goes where it hides no other handle; over curves, a plate keeps it legible.
     const QString text = m_filter.handleLabel(m_shownRow);
-    const QRectF box = m_filter.labelRect(m_shownRow);
     const QFontMetricsF metrics(m_font);
-    QRectF plate(0, 0, metrics.horizontalAdvance(text) + 10 * s, metrics.height() + 2 * s);
-    plate.moveCenter(box.center());
+    const QSizeF size(metrics.horizontalAdvance(text) + 10 * s, metrics.height() + 2 * s);
+    const auto handles = handleRects();
+    const QRectF plot(40.0 * s, 10.0 * s, m_filter.plotWidth(), m_filter.plotHeight());
+    const QRectF plate =
+        placement::besideHandle(handle, m_filter.labelRect(m_shownRow).center(), size,
+                                {handles.data(), int(handles.size())}, plot, ValueLabelGap * s);
+    m_valueLabel = plate;
     painter.setPen(Qt::NoPen);
     painter.setBrush(curvecolours::labelPlate());
     painter.drawRoundedRect(plate, 3 * s, 3 * s);
     painter.setPen(curvecolours::label());
-    painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, text);
+    painter.drawText(plate, Qt::AlignCenter | Qt::TextDontClip, text);
     if (m_shownRow >= Bands)
         return;
     painter.setPen(Qt::NoPen);

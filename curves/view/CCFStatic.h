@@ -4,6 +4,7 @@
 #include "CurveBackdrop.h"
 #include "EQFilter.h"
 #include "ImageLayout.h"
+#include "LineLegend.h"
 
 #include <QLabel>
 #include <QLineF>
@@ -24,12 +25,15 @@ class ParameterImage;
 // numbered handle per band and one per crossover filter. Pointing at a handle
 // shows it; dragging it edits the band or filter in the working copy of the
 // image through `EQFilter`. The view sends nothing: the link's change
-// detection finds the edited records.
+// detection finds the edited records. With more than one line drawn, each
+// line is named where it ends and in a legend, and pointing at a line names
+// it in a tooltip.
 class CCFStatic : public QLabel
 {
     Q_OBJECT
 public:
     static constexpr int NoRow = -1;
+    static constexpr int NoLine = LineLegend::NoLine;
 
     explicit CCFStatic(ParameterImage& image, QWidget* parent = nullptr);
 
@@ -70,6 +74,16 @@ public:
 
     bool isLocked() const { return m_locked; }
 
+    // The line drawn at the last paint that passes within a few pixels of
+    // `pos` (an output's, or LineLegend::MeasurementLine or PredictedLine), the
+    // nearest; NoLine when there is none.
+    int lineAt(const QPointF& pos) const;
+    QString lineName(int line) const { return m_legend.name(line); }
+    // The lines' labels and legend as laid out at the last paint.
+    const LineLegend& legend() const { return m_legend; }
+    // Where the shown row's value was written at the last paint.
+    QRectF valueLabelRect() const { return m_valueLabel; }
+
     int selectedRow() const { return m_selectedRow; }
     int hoveredRow() const { return m_hoveredRow; }
     int shownRow() const { return m_shownRow; }
@@ -89,6 +103,8 @@ signals:
     void measurementOffsetChanged(double offsetDb);
 
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -116,6 +132,9 @@ private:
     void strokeOtherChannel(QPainter& painter, int c, double s, const QRectF& plot);
     void paintHandles(QPainter& painter, double s);
     void paintMeasurement(QPainter& painter, double s);
+    void paintNames(QPainter& painter, double s, const QRectF& plot);
+    // Every row's handle, in row order.
+    std::array<QRectF, EQFilter::BandCount + 2> handleRects() const;
     void placeRing(double s);
     void prepareCaptions();
 
@@ -136,6 +155,7 @@ private:
     int m_hoveredRow = NoRow;
     int m_shownRow = NoRow;
     Part m_dragPart = Part::Handle;
+    EQFilter::BandDragStart m_bandDrag;
     bool m_locked = false;
     std::array<bool, layout::OutputCount> m_linesShown{};
 
@@ -149,6 +169,13 @@ private:
     QPolygonF m_smooth; // the main curve smoothed, rebuilt after it changes
     bool m_smoothValid = false;
     QPolygonF m_otherSmooth;
+    // The lines drawn at the last paint: y at each grid point, null where not
+    // drawn. The other outputs' and the measurement's are copied here when
+    // drawn; the shown output's are its filter's.
+    std::array<EQFilter::Coordinates, LineLegend::LineCount> m_lineYs{};
+    LineLegend::LineYs m_drawnYs{};
+    LineLegend m_legend;
+    QRectF m_valueLabel;
     QPainterPath m_scratch;
     QVector<QLineF> m_segments;
 };

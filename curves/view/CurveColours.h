@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChannelColours.h"
 #include "ImageLayout.h"
 
 #include <QColor>
@@ -7,18 +8,15 @@
 namespace vqd {
 namespace curvecolours {
 
-// One colour per output channel: its curve, its fill and its line button.
+// One colour per output channel, the theme's: its curve, its fill and its line button.
 inline QColor channel(int c)
 {
-    static const char* const colours[layout::OutputCount] = {
-        "#1782b9", "#0066ff", "#32b7e1", "#41e5d4", "#0091ff", "#1c22ff",
-        "#354fff", "#684bff", "#51b1ed", "#00419c", "#4384ff", "#09617e",
-    };
-    return QColor(colours[c >= 0 && c < layout::OutputCount ? c : 0]);
+    static_assert(channelcolours::Count == layout::OutputCount, "one colour per output");
+    return channelcolours::line(c);
 }
 
-// A measured response and the result predicted from it: light and warm, so
-// that they stand apart from the blue channel lines.
+// A measured response, light, and the result predicted from it, amber and
+// dashed: they stand apart from the channel lines.
 inline QColor measurement()
 {
     return QColor("#d8dee6");

@@ -379,6 +379,17 @@
     </message>
 </context>
 <context>
+    <name>LineLegend</name>
+    <message>
+        <source>测量</source>
+        <translation>Measurement</translation>
+    </message>
+    <message>
+        <source>预计结果</source>
+        <translation>Predicted</translation>
+    </message>
+</context>
+<context>
     <name>MCUPreset_Load_Save_Dlg</name>
     <message>
         <source>未连接设备</source>
@@ -449,6 +460,13 @@
     <message>
         <source>关于</source>
         <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>OutputLinkStore</name>
+    <message>
+        <source>由于输出配置已改变，此处理器的左右联调和输出配置锁定无法恢复。</source>
+        <translation>The L/R Sync and output configuration lock of this processor could not be restored because its outputs have changed.</translation>
     </message>
 </context>
 <context>
@@ -1033,6 +1051,10 @@ Do you wan&apos;t to continue？</translation>
         <source>已切换A/B：切换之前的编辑属于另一组调音，已不能撤销。</source>
         <translation>A/B was switched: the edits before the switch belong to the other tuning and can no longer be undone.</translation>
     </message>
+    <message>
+        <source>这一步会重写处理器中的整机数据（包括六个预置），请先连接设备。</source>
+        <translation>This step rewrites the whole processor, its six presets included: connect the device first.</translation>
+    </message>
 </context>
 <context>
     <name>vqd::EncryPwd_Dlg</name>
@@ -1051,10 +1073,6 @@ Do you wan&apos;t to continue？</translation>
     <message>
         <source>确定</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>清空数据</source>
-        <translation>Clear</translation>
     </message>
     <message>
         <source>取消</source>
@@ -1077,6 +1095,22 @@ Do you wan&apos;t to continue？</translation>
 确定清空吗？</source>
         <translation>Clearing resets all 12 outputs to the defaults of their speaker roles (EQ, crossovers, gain, delay, phase and mixer settings are all lost) and removes the lock.
 Clear the data?</translation>
+    </message>
+    <message>
+        <source>密码为6位字母或数字，区分大小写。</source>
+        <translation>6 letters or digits; upper and lower case differ.</translation>
+    </message>
+    <message>
+        <source>确认密码：</source>
+        <translation>Confirm password:</translation>
+    </message>
+    <message>
+        <source>清空数据…</source>
+        <translation>Clear data…</translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致，请再次输入。</source>
+        <translation>The two passwords differ. Please type it again.</translation>
     </message>
 </context>
 <context>
@@ -1564,6 +1598,10 @@ Clear the data?</translation>
         <source>未连接设备</source>
         <translation>No device connected</translation>
     </message>
+    <message>
+        <source>键盘快捷键</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
 </context>
 <context>
     <name>vqd::PhaseGainForm</name>
@@ -1597,6 +1635,13 @@ Clear the data?</translation>
     <message>
         <source>此页面正在建设中</source>
         <translation>This page is under construction</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::PresetFileActions</name>
+    <message>
+        <source>加载整机场景文件“%1”会重写处理器中的全部调音。</source>
+        <translation>Loading the all-presets file “%1” rewrites everything on the processor.</translation>
     </message>
 </context>
 <context>
@@ -1692,6 +1737,10 @@ Clear the data?</translation>
         <source>关闭对话框</source>
         <translation>Close dialog</translation>
     </message>
+    <message>
+        <source>清空数据</source>
+        <translation>Clear data</translation>
+    </message>
 </context>
 <context>
     <name>vqd::RoomEqButton</name>
@@ -1778,6 +1827,65 @@ Clear the data?</translation>
         <source>字符长度错误</source>
         <translation>Character Length Error</translation>
     </message>
+    <message>
+        <source>处理器保存的名称最多13字节：一个汉字占2字节，一个字母或数字占1字节。</source>
+        <translation>The processor keeps at most 13 bytes of a name: a Chinese character takes 2 bytes, a letter or digit 1.</translation>
+    </message>
+    <message>
+        <source>%1/%2 字节</source>
+        <translation>%1/%2 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::ShortcutsDlg</name>
+    <message>
+        <source>加载电脑上的场景文件</source>
+        <translation>Load a preset file from the PC</translation>
+    </message>
+    <message>
+        <source>另存为电脑上的场景文件</source>
+        <translation>Save as a preset file on the PC</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>切换A/B调音</source>
+        <translation>Switch between tunings A and B</translation>
+    </message>
+    <message>
+        <source>显示键盘快捷键</source>
+        <translation>Show the keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>在数值框中：按一步增减</source>
+        <translation>In a number box: one step up or down</translation>
+    </message>
+    <message>
+        <source>在数值框中：应用输入的数值并转到下一个</source>
+        <translation>In a number box: take the typed value and go to the next box</translation>
+    </message>
+    <message>
+        <source>转到下一个控件</source>
+        <translation>Go to the next control</translation>
+    </message>
+    <message>
+        <source>打开下拉列表</source>
+        <translation>Open a drop-down list</translation>
+    </message>
+    <message>
+        <source>在预设上：删除该预设</source>
+        <translation>On a preset: delete it</translation>
+    </message>
+    <message>
+        <source>键盘快捷键</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
 </context>
 <context>
     <name>vqd::SingleDelayForm</name>
@@ -1855,6 +1963,10 @@ Clear the data?</translation>
     <message>
         <source>已保存的快照</source>
         <translation>Saved snapshots</translation>
+    </message>
+    <message>
+        <source>整机（包括预置）</source>
+        <translation>Whole processor (presets included)</translation>
     </message>
 </context>
 <context>
@@ -2065,6 +2177,33 @@ Clear the data?</translation>
     <message>
         <source>固件升级中，当前进度：%1</source>
         <translation>Firmware upgrading, current progress: %1</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::WholeMachineLoad</name>
+    <message>
+        <source>这会替换处理器中的：</source>
+        <translation>This replaces on the processor:</translation>
+    </message>
+    <message>
+        <source>当前音效：%1</source>
+        <translation>Current program: %1</translation>
+    </message>
+    <message>
+        <source>预置%1：%2</source>
+        <translation>Preset %1: %2</translation>
+    </message>
+    <message>
+        <source>（处理器中没有已存储的预置）</source>
+        <translation>(no presets are stored on the processor)</translation>
+    </message>
+    <message>
+        <source>替换之前会自动保存整机快照（包括预置），可以撤销，也可以在“调音快照…”中恢复。</source>
+        <translation>A snapshot of the whole processor, presets included, is kept first: Undo takes the change back, and “Tuning snapshots…” restores it.</translation>
+    </message>
+    <message>
+        <source>读取处理器中的预置时USB连接断开了：没有加载任何内容，处理器保持原样。</source>
+        <translation>The USB connection was lost while the processor&apos;s presets were being read: nothing was loaded, and the processor is as it was.</translation>
     </message>
 </context>
 </TS>

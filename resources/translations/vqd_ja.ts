@@ -379,6 +379,17 @@
     </message>
 </context>
 <context>
+    <name>LineLegend</name>
+    <message>
+        <source>测量</source>
+        <translation>測定データ</translation>
+    </message>
+    <message>
+        <source>预计结果</source>
+        <translation>予測結果</translation>
+    </message>
+</context>
+<context>
     <name>MCUPreset_Load_Save_Dlg</name>
     <message>
         <source>未连接设备</source>
@@ -449,6 +460,13 @@
     <message>
         <source>关于</source>
         <translation>バージョン情報</translation>
+    </message>
+</context>
+<context>
+    <name>OutputLinkStore</name>
+    <message>
+        <source>由于输出配置已改变，此处理器的左右联调和输出配置锁定无法恢复。</source>
+        <translation>出力構成が変更されたため、このプロセッサーのL/R連動と出力構成のロックを復元できませんでした。</translation>
     </message>
 </context>
 <context>
@@ -1033,6 +1051,10 @@
         <source>已切换A/B：切换之前的编辑属于另一组调音，已不能撤销。</source>
         <translation>A/B を切り替えました。切り替え前の編集はもう一方の調整のものなので、元に戻せません。</translation>
     </message>
+    <message>
+        <source>这一步会重写处理器中的整机数据（包括六个预置），请先连接设备。</source>
+        <translation>この操作はプロセッサー全体（6つのプリセットを含む）を書き換えます。先にデバイスを接続してください。</translation>
+    </message>
 </context>
 <context>
     <name>vqd::EncryPwd_Dlg</name>
@@ -1051,10 +1073,6 @@
     <message>
         <source>确定</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>清空数据</source>
-        <translation>データ消去</translation>
     </message>
     <message>
         <source>取消</source>
@@ -1077,6 +1095,22 @@
 确定清空吗？</source>
         <translation>消去すると全12出力がスピーカー種別の初期設定に戻り（EQ、クロスオーバー、ゲイン、ディレイ、位相、ミキサーの設定はすべて失われます）、ロックも解除されます。
 消去しますか？</translation>
+    </message>
+    <message>
+        <source>密码为6位字母或数字，区分大小写。</source>
+        <translation>英数字6文字（大文字と小文字は区別されます）</translation>
+    </message>
+    <message>
+        <source>确认密码：</source>
+        <translation>確認用パスワード：</translation>
+    </message>
+    <message>
+        <source>清空数据…</source>
+        <translation>データ消去…</translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致，请再次输入。</source>
+        <translation>2回入力したパスワードが一致しません。もう一度入力してください。</translation>
     </message>
 </context>
 <context>
@@ -1564,6 +1598,10 @@
         <source>未连接设备</source>
         <translation>デバイスが接続されていません</translation>
     </message>
+    <message>
+        <source>键盘快捷键</source>
+        <translation>キーボードショートカット</translation>
+    </message>
 </context>
 <context>
     <name>vqd::PhaseGainForm</name>
@@ -1597,6 +1635,13 @@
     <message>
         <source>此页面正在建设中</source>
         <translation>このページは準備中です</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::PresetFileActions</name>
+    <message>
+        <source>加载整机场景文件“%1”会重写处理器中的全部调音。</source>
+        <translation>全プリセットファイル「%1」を読み込むと、プロセッサーの内容がすべて書き換えられます。</translation>
     </message>
 </context>
 <context>
@@ -1692,6 +1737,10 @@
         <source>关闭对话框</source>
         <translation>ダイアログを閉じる</translation>
     </message>
+    <message>
+        <source>清空数据</source>
+        <translation>データ消去</translation>
+    </message>
 </context>
 <context>
     <name>vqd::RoomEqButton</name>
@@ -1778,6 +1827,65 @@
         <source>字符长度错误</source>
         <translation>文字数が多すぎます</translation>
     </message>
+    <message>
+        <source>处理器保存的名称最多13字节：一个汉字占2字节，一个字母或数字占1字节。</source>
+        <translation>プロセッサーが保存できる名前は最大13バイトです。漢字は2バイト、英数字は1バイトです。</translation>
+    </message>
+    <message>
+        <source>%1/%2 字节</source>
+        <translation>%1/%2 バイト</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::ShortcutsDlg</name>
+    <message>
+        <source>加载电脑上的场景文件</source>
+        <translation>PCのプリセットファイルを読み込む</translation>
+    </message>
+    <message>
+        <source>另存为电脑上的场景文件</source>
+        <translation>PCのプリセットファイルとして保存</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>切换A/B调音</source>
+        <translation>チューニングA/Bを切り替え</translation>
+    </message>
+    <message>
+        <source>显示键盘快捷键</source>
+        <translation>キーボードショートカットを表示</translation>
+    </message>
+    <message>
+        <source>在数值框中：按一步增减</source>
+        <translation>数値ボックスで：1ステップ増減</translation>
+    </message>
+    <message>
+        <source>在数值框中：应用输入的数值并转到下一个</source>
+        <translation>数値ボックスで：入力した値を確定して次へ</translation>
+    </message>
+    <message>
+        <source>转到下一个控件</source>
+        <translation>次のコントロールへ</translation>
+    </message>
+    <message>
+        <source>打开下拉列表</source>
+        <translation>ドロップダウンリストを開く</translation>
+    </message>
+    <message>
+        <source>在预设上：删除该预设</source>
+        <translation>プリセット上で：そのプリセットを削除</translation>
+    </message>
+    <message>
+        <source>键盘快捷键</source>
+        <translation>キーボードショートカット</translation>
+    </message>
 </context>
 <context>
     <name>vqd::SingleDelayForm</name>
@@ -1855,6 +1963,10 @@
     <message>
         <source>已保存的快照</source>
         <translation>保存済みのスナップショット</translation>
+    </message>
+    <message>
+        <source>整机（包括预置）</source>
+        <translation>プロセッサー全体（プリセットを含む）</translation>
     </message>
 </context>
 <context>
@@ -2065,6 +2177,33 @@
     <message>
         <source>固件升级中，当前进度：%1</source>
         <translation>ファームウェア更新中、進行状況：%1</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::WholeMachineLoad</name>
+    <message>
+        <source>这会替换处理器中的：</source>
+        <translation>プロセッサーの次の内容が置き換えられます：</translation>
+    </message>
+    <message>
+        <source>当前音效：%1</source>
+        <translation>現在のプリセット：%1</translation>
+    </message>
+    <message>
+        <source>预置%1：%2</source>
+        <translation>プリセット%1：%2</translation>
+    </message>
+    <message>
+        <source>（处理器中没有已存储的预置）</source>
+        <translation>（プロセッサーに保存されたプリセットはありません）</translation>
+    </message>
+    <message>
+        <source>替换之前会自动保存整机快照（包括预置），可以撤销，也可以在“调音快照…”中恢复。</source>
+        <translation>置き換える前に、プロセッサー全体（プリセットを含む）のスナップショットが自動で保存されます。元に戻すことも、「調整のスナップショット…」から復元することもできます。</translation>
+    </message>
+    <message>
+        <source>读取处理器中的预置时USB连接断开了：没有加载任何内容，处理器保持原样。</source>
+        <translation>プロセッサーのプリセットの読み込み中にUSB接続が切断されました。何も読み込まれず、プロセッサーは元のままです。</translation>
     </message>
 </context>
 </TS>

@@ -30,10 +30,13 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+
+#include <cmath>
 
 using namespace tunertest;
 
@@ -130,6 +133,29 @@ EQForm* eqPage(TunerFixture& tuner)
     return showPage<EQForm>(tuner, PageId::Eq);
 }
 
+// Band 19 of CH-1 (1250 Hz, 0 dB) dragged on the curve to the level of `db`
+// and to `hz` sideways: pointed at, pressed, moved once and released. One
+// move, so that the link cannot send a step between.
+void dragBandOnCurve(TunerFixture& tuner, double hz, double db)
+{
+    CCFStatic* curve = eqPage(tuner)->curve();
+    const EQFilter& plot = curve->filter();
+    const QPoint from(int(std::lround(plot.curveX(1250))),
+                      int(std::lround(plot.handleRect(18).center().y())));
+    // At the level or a pixel above it, never past it: the drag stores the level itself.
+    const QPoint to(int(std::lround(plot.curveX(hz))),
+                    db == 0.0 ? from.y() : int(std::floor(plot.curveY(db))));
+    const auto send = [curve](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, curve->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(curve, &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(curve->selectedRow(), 18);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
 } // namespace
 
 class TestWindowToWire : public QObject
@@ -203,6 +229,16 @@ void TestWindowToWire::actionSendsFrames_data()
         QMsgBox::setNextAnswer(QMsgBox::Next);
         toggleAccessibly(eqPage(t)->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")));
     }) << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 31, wireBytes({1, 0, 0x58, 0x02, 0, 0, 1, 0}))};
+    // Band 19 of CH-1 on the curve: record 18, 1250 Hz (0x04e2), bandwidth code 133.
+    QTest::addRow("EQ band dragged straight down on the curve")
+        << Action([](TunerFixture& t) { dragBandOnCurve(t, 1250, -6.0); })
+        << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 18, wireBytes({0xe2, 0x04, 0x1c, 0x02, 133, 0, 0, 0})),
+                          customName()};
+    // Sideways the band goes to the grid point the processor computes it at: 2000 Hz (0x07d0).
+    QTest::addRow("EQ band dragged sideways on the curve")
+        << Action([](TunerFixture& t) { dragBandOnCurve(t, 2000, 0.0); })
+        << QByteArrayList{wireFrame(0xA1, 0, 4, 0, 18, wireBytes({0xd0, 0x07, 0x58, 0x02, 133, 0, 0, 0})),
+                          customName()};
     // A measurement stays with the tool: loading or clearing one sends nothing.
     QTest::addRow("EQ measurement loaded from the room-EQ menu") << Action([](TunerFixture& t) {
         static QTemporaryDir dir;

@@ -84,6 +84,11 @@ int main(int argc, char** argv)
     save("band-near-right-edge");
     view.selectRow(9);
     save("band-cut");
+    // Every output's line, the factory's on the outputs not tuned above: each named where it ends.
+    for (int c = 0; c < 12; ++c)
+        view.setChannelLineShown(c, true);
+    view.selectRow(14);
+    save("all-lines");
     for (int c = 0; c < 12; ++c)
         view.setChannelLineShown(c, false);
     view.setFrequencyFixed(true, false);

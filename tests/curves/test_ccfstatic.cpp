@@ -6,11 +6,15 @@
 #include "ImageLock.h"
 #include "ParameterImage.h"
 #include "ScaleFactor.h"
+#include "SpeakerRoles.h"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -63,6 +67,31 @@ int bandRecord(int band)
 {
     return out::bandOffset(band) / layout::RecordSize;
 }
+
+// CIE L*a*b* (D65) of an sRGB colour.
+std::array<double, 3> lab(const QColor& colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(colour.redF());
+    const double g = linear(colour.greenF());
+    const double b = linear(colour.blueF());
+    const double xyz[3] = {(0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047,
+                           0.2126729 * r + 0.7151522 * g + 0.0721750 * b,
+                           (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883};
+    double f[3];
+    for (int i = 0; i < 3; ++i)
+        f[i] = xyz[i] > 216.0 / 24389 ? std::cbrt(xyz[i]) : (24389.0 / 27 * xyz[i] + 16) / 116;
+    return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+}
+
+double deltaE(const QColor& a, const QColor& b)
+{
+    const auto p = lab(a);
+    const auto q = lab(b);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
 } // namespace
 
 class TestCCFStatic : public QObject
@@ -74,6 +103,10 @@ private slots:
 
     void dragBandWritesOnlyItsRecords_data();
     void dragBandWritesOnlyItsRecords();
+    void dragBandMovesFrequencyOnlySideways_data();
+    void dragBandMovesFrequencyOnlySideways();
+    void valueLabelKeepsClearOfOtherHandles_data();
+    void valueLabelKeepsClearOfOtherHandles();
     void crossoverStopsAtTheOtherFilter_data();
     void crossoverStopsAtTheOtherFilter();
     void hoverShowsTheRowUnderThePointer_data();
@@ -84,6 +117,12 @@ private slots:
     void otherLinesFollowTheImage_data();
     void otherLinesFollowTheImage();
     void measurementAndPredictedResult();
+    void lineColoursTellOutputsApart();
+    void everyLineShownIsNamed_data();
+    void everyLineShownIsNamed();
+    void linesEndingTogetherGetLabelsApart();
+    void pointingAtALineNamesIt_data();
+    void pointingAtALineNamesIt();
 
 private:
     QWindow* window() const { return m_view->windowHandle(); }
@@ -188,7 +227,8 @@ void TestCCFStatic::dragBandWritesOnlyItsRecords_data()
     QTest::addColumn<int>("gain");
 
     QTest::newRow("parametric") << 0 << -1 << false << 9 << at(2000, 6) << 2000 << 660;
-    QTest::newRow("parametric, linked output") << 2 << 7 << false << 20 << at(200, -4.5) << 200 << 555;
+    // 200 Hz is computed at the grid's 198 Hz, which the drag stores.
+    QTest::newRow("parametric, linked output") << 2 << 7 << false << 20 << at(200, -4.5) << 198 << 555;
     QTest::newRow("graphic keeps the frequency") << 5 << -1 << true << 12 << at(5000, 3) << 0 << 630;
     QTest::newRow("graphic, linked output") << 11 << 0 << true << 30 << at(20000, -12) << 0 << 480;
     QTest::newRow("above the plot") << 0 << -1 << true << 3 << QPoint(200, 2) << 0 << 720;
@@ -234,6 +274,73 @@ void TestCCFStatic::dragBandWritesOnlyItsRecords()
         QCOMPARE(m_view->filter().handleRect(band).center().x(), handleX);
     QCOMPARE(m_view->selectedRow(), CCFStatic::NoRow);
     QCOMPARE(m_view->shownRow(), band);
+}
+
+void TestCCFStatic::dragBandMovesFrequencyOnlySideways_data()
+{
+    QTest::addColumn<QPoint>("moved"); // from the handle's centre
+    QTest::addColumn<int>("frequency");
+    QTest::addColumn<int>("gain");
+
+    // Output 0's band captioned 19, at 1250 Hz and 0 dB: its handle's centre is (471, 130).
+    QTest::newRow("straight down to -6 dB") << QPoint(0, 60) << 1250 << 540;
+    QTest::newRow("straight up to +4.5 dB") << QPoint(0, -45) << 1250 << 645;
+    QTest::newRow("down, wobbling 3 pixels sideways") << QPoint(3, 60) << 1250 << 540;
+    // 50 pixels right of 1250 Hz is 2019 Hz; the grid's nearest is 2000 Hz.
+    QTest::newRow("diagonal, up and right") << QPoint(50, -30) << 2000 << 630;
+    // 46 pixels left of 1250 Hz is 804 Hz; the grid's nearest is 794 Hz.
+    QTest::newRow("sideways at the same level") << QPoint(-46, 0) << 794 << 600;
+    QTest::newRow("sideways, wobbling 3 pixels up") << QPoint(-46, -3) << 794 << 600;
+}
+
+void TestCCFStatic::dragBandMovesFrequencyOnlySideways()
+{
+    QFETCH(QPoint, moved);
+    QFETCH(int, frequency);
+    QFETCH(int, gain);
+
+    constexpr int Band = 18;
+    m_view->setChannel(0);
+    m_view->setFrequencyFixed(false, false);
+    QCOMPARE(m_image.output(0).bandFrequency(Band), 1250);
+    QCOMPARE(handle(Band), QPoint(471, 130));
+
+    dragRow(Band, handle(Band) + moved);
+
+    QCOMPARE(m_image.output(0).bandFrequency(Band), frequency);
+    QCOMPARE(m_image.output(0).bandGain(Band), gain);
+    QCOMPARE(m_image.output(0).bandWidth(Band), 133);
+}
+
+void TestCCFStatic::valueLabelKeepsClearOfOtherHandles_data()
+{
+    // The bands captioned 18 (1000 Hz, +6 dB) and 19 (1250 Hz) beside it.
+    QTest::addColumn<int>("neighbourGain"); // of band 19
+    QTest::addColumn<int>("side");          // where the label of band 18 goes: 0 below, 1 above
+
+    QTest::newRow("neighbour far below: the label below") << 480 << 0;
+    QTest::newRow("neighbour just below: the label above") << 630 << 1;
+}
+
+void TestCCFStatic::valueLabelKeepsClearOfOtherHandles()
+{
+    QFETCH(int, neighbourGain);
+    QFETCH(int, side);
+
+    m_image.output(0).setBandGain(17, 660);
+    m_image.output(0).setBandGain(18, neighbourGain);
+    m_view->setChannel(0);
+    hover(QPoint(1, 1)); // a move to where the pointer already is reaches no widget
+    hover(handle(17));
+    QCOMPARE(m_view->shownRow(), 17);
+    picture();
+
+    const QRectF label = m_view->valueLabelRect();
+    QVERIFY(!label.isEmpty());
+    const QRectF own = m_view->filter().handleRect(17);
+    QCOMPARE(side == 0 ? label.top() > own.bottom() : label.bottom() < own.top(), true);
+    for (int row = 0; row <= LowPass; ++row)
+        QVERIFY2(!label.intersects(m_view->filter().handleRect(row)), qPrintable(QString::number(row)));
 }
 
 void TestCCFStatic::crossoverStopsAtTheOtherFilter_data()
@@ -378,7 +485,7 @@ void TestCCFStatic::pressAndChangingStepsReportTheRow()
 void TestCCFStatic::lockedDataShowsFlatLineAndTakesNoEdits()
 {
     const QColor handleColour("#324c63");
-    const QColor channelColour("#1782b9");
+    const QColor channelColour = curvecolours::channel(0);
     const auto count = [](const QImage& image, const QColor& colour) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -394,7 +501,7 @@ void TestCCFStatic::lockedDataShowsFlatLineAndTakesNoEdits()
     m_view->setLocked(true);
     const QImage locked = picture();
     QCOMPARE(count(locked, handleColour), 0);
-    for (int x = 50; x < 750; x += 50) // the flat line at half the plot height, 2 pixels thick
+    for (int x = 50; x < 750; x += 50) // the flat line at half the plot height, 2.5 pixels thick
         QCOMPARE(locked.pixelColor(x, 130), channelColour);
 
     QSignalSpy changes(m_view.get(), &CCFStatic::eqChanged);
@@ -448,6 +555,170 @@ void TestCCFStatic::otherLinesFollowTheImage()
     expected.fill(Qt::black);
     fresh.render(&expected);
     QCOMPARE(after, expected);
+}
+
+// The outputs' lines are told apart by colour first: no two of them, and none
+// and the measurement's lines, may look alike, and each must read on the
+// dark plot.
+void TestCCFStatic::lineColoursTellOutputsApart()
+{
+    QVector<QColor> colours;
+    for (int c = 0; c < layout::OutputCount; ++c) {
+        colours.append(curvecolours::channel(c));
+        QVERIFY2(lab(colours.last())[0] >= 55, qPrintable(colours.last().name()));
+    }
+    colours << curvecolours::measurement() << curvecolours::predicted();
+    // 25 in L*a*b*: several times what an eye tells apart side by side.
+    for (int i = 0; i < colours.size(); ++i)
+        for (int j = i + 1; j < colours.size(); ++j)
+            QVERIFY2(deltaE(colours[i], colours[j]) >= 25,
+                     qPrintable(colours[i].name() + QLatin1Char(' ') + colours[j].name()));
+}
+
+void TestCCFStatic::everyLineShownIsNamed_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QList<int>>("others");
+    QTest::addColumn<bool>("measurement");
+    QTest::addColumn<QList<int>>("legend"); // the legend's lines in order
+    QTest::addColumn<bool>("labelled");     // the outputs' lines have labels
+
+    const int m = LineLegend::MeasurementLine;
+    const int p = LineLegend::PredictedLine;
+    QTest::newRow("the shown output alone: no names") << 0 << QList<int>{} << false << QList<int>{} << false;
+    QTest::newRow("two outputs") << 6 << QList<int>{2} << false << QList<int>{6, 2} << true;
+    QTest::newRow("all twelve, in columns") << 5 << QList<int>{0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11} << false
+                                            << QList<int>{5, 0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11} << true;
+    QTest::newRow("a measurement: in the legend, not labelled")
+        << 2 << QList<int>{} << true << QList<int>{2, m, p} << false;
+    QTest::newRow("a measurement and another output")
+        << 2 << QList<int>{3} << true << QList<int>{2, 3, m, p} << true;
+}
+
+// Each output line has a label inside the plot, clear of the others, the
+// handles and the legend; the legend lists every line, the shown one first.
+void TestCCFStatic::everyLineShownIsNamed()
+{
+    QFETCH(int, channel);
+    QFETCH(QList<int>, others);
+    QFETCH(bool, measurement);
+    QFETCH(QList<int>, legend);
+    QFETCH(bool, labelled);
+
+    m_view->setChannel(channel);
+    for (int c : others)
+        m_view->setChannelLineShown(c, true);
+    if (measurement) {
+        CCFStatic::GridCurve measured;
+        measured.fill(-3.0);
+        m_view->setMeasurement(measured, 0.0);
+    }
+    picture();
+
+    const LineLegend& names = m_view->legend();
+    QList<int> listed;
+    for (int e = 0; e < names.legendCount(); ++e)
+        listed.append(names.legendLine(e));
+    QCOMPARE(listed, legend);
+    const QRectF plot(40, 10, 720, 240);
+    QVERIFY(names.legendRect().isEmpty() == legend.isEmpty());
+    if (!legend.isEmpty())
+        QVERIFY(plot.contains(names.legendRect()));
+
+    QList<int> drawn = others;
+    drawn.append(channel);
+    for (int c = 0; c < layout::OutputCount; ++c) {
+        const QRectF label = names.labelRect(c);
+        QCOMPARE(!label.isEmpty(), labelled && drawn.contains(c));
+        if (label.isEmpty())
+            continue;
+        QVERIFY(plot.contains(label));
+        QVERIFY(!label.intersects(names.legendRect()));
+        for (int row = 0; row <= LowPass; ++row)
+            QVERIFY2(!label.intersects(m_view->filter().handleRect(row)), qPrintable(QString::number(row)));
+        for (int other = c + 1; other < layout::OutputCount; ++other)
+            QVERIFY2(!label.intersects(names.labelRect(other)),
+                     qPrintable(QStringLiteral("%1 %2").arg(c).arg(other)));
+    }
+    QCOMPARE(m_view->lineName(channel),
+             QStringLiteral("CH-%1 ").arg(channel + 1) +
+                 QString::fromUtf8(roles::role(m_image.system().role(channel)).chineseName));
+}
+
+// Outputs 0 and 1 of the factory tuning are a left and a right tweeter with
+// the same filters: their lines end at the same point, their labels must not.
+void TestCCFStatic::linesEndingTogetherGetLabelsApart()
+{
+    m_image.system().setRole(1, roles::Null); // and one without a role is named by its channel
+    m_view->setChannel(0);
+    m_view->setChannelLineShown(1, true);
+    picture();
+
+    const LineLegend& names = m_view->legend();
+    const QRectF first = names.labelRect(0);
+    const QRectF second = names.labelRect(1);
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QVERIFY(!first.intersects(second));
+    // Both at the right end, one above the other, near the level the lines end at (0 dB).
+    const double end = m_view->filter().curveYs().back();
+    for (const QRectF& label : {first, second}) {
+        QVERIFY(label.right() > 700);
+        QVERIFY2(std::abs(label.center().y() - end) < 3 * label.height(),
+                 qPrintable(QString::number(label.y())));
+    }
+    QCOMPARE(m_view->lineName(1), QStringLiteral("CH-2"));
+}
+
+void TestCCFStatic::pointingAtALineNamesIt_data()
+{
+    QTest::addColumn<double>("hz"); // 0: at a handle that the shown output's line passes through
+    QTest::addColumn<int>("line");  // whose level at hz the pointer is put on; NoLine: +10 dB
+    QTest::addColumn<int>("named");
+
+    // Output 0 is shown (a tweeter from 5 kHz), output 4's line (a woofer, 50..250 Hz) is on.
+    QTest::newRow("the other output's line") << 100.0 << 4 << 4;
+    QTest::newRow("the shown output's line") << 12000.0 << 0 << 0;
+    QTest::newRow("the other output's steep slope") << 400.0 << 4 << 4;
+    QTest::newRow("no line near") << 100.0 << int(CCFStatic::NoLine) << int(CCFStatic::NoLine);
+    // The handle has its own label.
+    QTest::newRow("a handle on the line") << 0.0 << 0 << int(CCFStatic::NoLine);
+}
+
+void TestCCFStatic::pointingAtALineNamesIt()
+{
+    QFETCH(double, hz);
+    QFETCH(int, line);
+    QFETCH(int, named);
+
+    m_view->setChannel(0);
+    m_view->setChannelLineShown(4, true);
+    picture();
+    EQFilter levels(m_image);
+    levels.setPlotArea(40, 10, 759, 249, line == CCFStatic::NoLine ? 0 : line);
+    const auto pointAt = [&](double f) {
+        const int i = scales::nearestFrequencyIndex(f);
+        return QPointF(double(levels.curveXs()[size_t(i)]),
+                       line == CCFStatic::NoLine ? levels.curveY(10.0) : double(levels.curveYs()[size_t(i)]))
+            .toPoint();
+    };
+    QPoint p = pointAt(hz);
+    if (hz == 0.0) {
+        int band = 0;
+        while (band < out::BandCount &&
+               !m_view->filter().handleRect(band).contains(p = pointAt(m_view->filter().bandFrequency(band))))
+            ++band;
+        QVERIFY(band < out::BandCount);
+        QCOMPARE(m_view->lineAt(p), line); // the line is there, but the handle comes first
+    } else {
+        QCOMPARE(m_view->lineAt(p), named);
+    }
+
+    QHelpEvent help(QEvent::ToolTip, p, m_view->mapToGlobal(p));
+    QApplication::sendEvent(m_view.get(), &help);
+    // A widget that has no tip for the place ignores the event.
+    QCOMPARE(help.isAccepted(), named != CCFStatic::NoLine);
+    if (named != CCFStatic::NoLine)
+        QCOMPARE(QToolTip::text(), m_view->lineName(named));
 }
 
 QTEST_MAIN(TestCCFStatic)

@@ -32,6 +32,8 @@ private slots:
 
     void dragBand_data();
     void dragBand();
+    void dragFrequency_data();
+    void dragFrequency();
     void dragBandMovesLinkedGains();
     void dragBandLeavesBandwidth();
     void dragBandwidth_data();
@@ -47,6 +49,13 @@ private slots:
 private:
     OutputBlock channel(int c, Copy copy = Copy::Working) const { return m_image.output(c, copy); }
     void show(int c = 0) { m_filter->setPlotArea(40, 10, 759, 249, c); }
+    // A drag of `band` pressed at its handle's centre, with the pointer now at (x, y).
+    bool dragFromHandle(int band, double x, double y)
+    {
+        const QPointF at = m_filter->handleRect(band).center();
+        const auto start = m_filter->bandDragStart(band, at.x(), at.y());
+        return m_filter->dragBand(start, x, y, band);
+    }
 
     ParameterImage m_image;
     std::unique_ptr<EQFilter> m_filter;
@@ -198,7 +207,12 @@ void TestEQFilterEditing::dragBand_data()
     QTest::newRow("below the plot") << false << 600 << 1 << QPointF(520, 400) << true << 2000 << 480;
     QTest::newRow("left of the plot") << false << 600 << 1 << QPointF(-20, 70) << true << 20 << 660;
     QTest::newRow("right of the plot") << false << 600 << 1 << QPointF(900, 70) << true << 20000 << 660;
-    QTest::newRow("0 dB line") << false << 660 << 1 << QPointF(448, 130) << true << 1002 << 600;
+    // A pixel sideways of the handle (at 447) is no move of the frequency.
+    QTest::newRow("0 dB line") << false << 660 << 1 << QPointF(448, 130) << true << 1000 << 600;
+    QTest::newRow("sideways, 3 pixels low: the gain stays")
+        << false << 600 << 1 << QPointF(520, 133) << true << 2000 << 600;
+    QTest::newRow("sideways, 5 pixels low: the gain follows")
+        << false << 600 << 1 << QPointF(520, 135) << true << 2000 << 595;
     QTest::newRow("frequency fixed") << true << 600 << 1 << QPointF(520, 70) << true << 1000 << 660;
     QTest::newRow("step 0.1: +1.3 dB") << true << 600 << 1 << QPointF(447, 117) << true << 1000 << 613;
     QTest::newRow("step 0.5: +1.3 dB") << true << 600 << 5 << QPointF(447, 117) << true << 1000 << 610;
@@ -227,7 +241,7 @@ void TestEQFilterEditing::dragBand()
         m_filter->setFrequencyFixed(false, false);
     const QRectF before = m_filter->handleRect(Band);
 
-    QCOMPARE(m_filter->dragBand(pointer.x(), pointer.y(), Band), changed);
+    QCOMPARE(dragFromHandle(Band, pointer.x(), pointer.y()), changed);
     QCOMPARE(channel(0).bandFrequency(Band), frequency);
     QCOMPARE(channel(0).bandGain(Band), gain);
     QCOMPARE(channel(0).bandWidth(Band), 133);
@@ -241,6 +255,43 @@ void TestEQFilterEditing::dragBand()
     QCOMPARE(m_filter->handleRect(Band), fresh.handleRect(Band));
 }
 
+void TestEQFilterEditing::dragFrequency_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<double>("moved"); // pixels sideways of the press
+    QTest::addColumn<int>("frequency");
+
+    // 240 pixels a decade: a pixel is about 1/24 octave, the grid's step.
+    QTest::newRow("straight up or down") << 1.0 << 1250 << 0.0 << 1250;
+    QTest::newRow("4 pixels right: a wobble") << 1.0 << 1250 << 4.0 << 1250;
+    QTest::newRow("4 pixels left: a wobble") << 1.0 << 1250 << -4.0 << 1250;
+    // 1250 Hz is computed at the grid's 1260; 5 pixels on lie 1311 and 1191 Hz.
+    QTest::newRow("5 pixels right: the grid point next to 1311 Hz") << 1.0 << 1250 << 5.0 << 1297;
+    QTest::newRow("5 pixels left: the grid point next to 1191 Hz") << 1.0 << 1250 << -5.0 << 1190;
+    QTest::newRow("at scale 2 a wobble is 8 pixels") << 2.0 << 1250 << 6.0 << 1250;
+    // 16 pixels below 25 Hz lie 21.4 Hz, nearest the grid's 21.5, which no
+    // whole number of Hz reaches: the nearer of 20.9 (stored as 21) and 22.1.
+    QTest::newRow("a grid point no stored frequency reaches") << 1.0 << 25 << -16.0 << 21;
+    QTest::newRow("far left: 20 Hz") << 1.0 << 1000 << -1000.0 << 20;
+    QTest::newRow("far right: 20 kHz") << 1.0 << 1000 << 1000.0 << 20000;
+    QTest::newRow("from a stored frequency below the range") << 1.0 << 0 << 240.0 << 198;
+}
+
+void TestEQFilterEditing::dragFrequency()
+{
+    QFETCH(double, scale);
+    QFETCH(int, start);
+    QFETCH(double, moved);
+    QFETCH(int, frequency);
+
+    m_filter->setScaleFactor(scale);
+    m_filter->setPlotArea(int(40 * scale), int(10 * scale), int(40 * scale) + 719, int(10 * scale) + 239, 0);
+    QCOMPARE(m_filter->plotWidth(), 720);
+    const double x = 300.0;
+    QCOMPARE(m_filter->dragFrequency({x, 100.0, start, 600}, x + moved), frequency);
+}
+
 void TestEQFilterEditing::dragBandMovesLinkedGains()
 {
     m_image.links().setGroup(2, 0);
@@ -251,7 +302,7 @@ void TestEQFilterEditing::dragBandMovesLinkedGains()
     show();
     m_filter->setFrequencyFixed(false, false);
 
-    QVERIFY(m_filter->dragBand(520, 70, Band)); // 2000 Hz, 600 -> 660
+    QVERIFY(dragFromHandle(Band, 520, 70)); // 2000 Hz, 600 -> 660
     QCOMPARE(channel(0).bandGain(Band), 660);
     QCOMPARE(channel(2).bandGain(Band), 720); // 760 clamped
     QCOMPARE(channel(5).bandGain(Band), 560);
@@ -259,7 +310,7 @@ void TestEQFilterEditing::dragBandMovesLinkedGains()
     for (int c : {2, 5}) // the page copies frequencies; the drag does not
         QCOMPARE(channel(c).bandFrequency(Band), 1000);
 
-    QVERIFY(m_filter->dragBand(520, 400, Band)); // 660 -> 480
+    QVERIFY(dragFromHandle(Band, 520, 400)); // 660 -> 480
     QCOMPARE(channel(2).bandGain(Band), 540);
     QCOMPARE(channel(5).bandGain(Band), 480); // 380 clamped
     QCOMPARE(channel(1).bandGain(Band), 650);
@@ -272,7 +323,7 @@ void TestEQFilterEditing::dragBandLeavesBandwidth()
     show();
     m_filter->setFrequencyFixed(false, false);
     channel(0).setBandWidth(Band, 77);
-    QVERIFY(m_filter->dragBand(520, 70, Band));
+    QVERIFY(dragFromHandle(Band, 520, 70));
     QCOMPARE(channel(0).bandFrequency(Band), 2000);
     QCOMPARE(channel(0).bandGain(Band), 660);
     QCOMPARE(channel(0).bandWidth(Band), 77);

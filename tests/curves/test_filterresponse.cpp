@@ -389,7 +389,9 @@ void TestFilterResponse::dragRecomputesOnlyItsRow()
     channel().setBand(9, 1600, 520, 60);
     show();
     m_filter->setFrequencyFixed(false, false);
-    QVERIFY(m_filter->dragBand(40 + 480, 10 + 60, 9)); // 2000 Hz, +6 dB
+    const QPointF at = m_filter->handleRect(9).center();
+    const auto start = m_filter->bandDragStart(9, at.x(), at.y());
+    QVERIFY(m_filter->dragBand(start, 40 + 480, 10 + 60, 9)); // 1600 -> 2000 Hz, +6 dB
 
     EQFilter fresh(m_image);
     fresh.setPlotArea(40, 10, 759, 249, 0);

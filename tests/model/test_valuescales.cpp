@@ -18,6 +18,8 @@ private slots:
     void frequencyTableLandmarks();
     void nearestFrequencyIndex_data();
     void nearestFrequencyIndex();
+    void storableFrequency_data();
+    void storableFrequency();
     void octavesToBandwidthCode_data();
     void octavesToBandwidthCode();
     void qToBandwidthCode_data();
@@ -110,6 +112,28 @@ void TestValueScales::nearestFrequencyIndex()
     QFETCH(double, hz);
     QFETCH(int, index);
     QCOMPARE(scales::nearestFrequencyIndex(hz), index);
+}
+
+void TestValueScales::storableFrequency_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("hz"); // -1: none
+    QTest::newRow("19.7: below the range") << 0 << -1;
+    QTest::newRow("20.3: 20 snaps to it, a tie going up") << 1 << 20;
+    QTest::newRow("21.5: 21 and 22 snap to its neighbours") << 3 << -1;
+    QTest::newRow("22.1") << 4 << 22;
+    QTest::newRow("1000") << 136 << 1000;
+    QTest::newRow("20000") << 240 << 20000;
+    QTest::newRow("outside the table") << 241 << -1;
+}
+
+void TestValueScales::storableFrequency()
+{
+    QFETCH(int, index);
+    QFETCH(int, hz);
+    QCOMPARE(scales::storableFrequency(index), hz);
+    if (hz >= 0)
+        QCOMPARE(scales::nearestFrequencyIndex(hz), index);
 }
 
 void TestValueScales::octavesToBandwidthCode_data()
