@@ -21,6 +21,7 @@
 #include "MainGain_Dlg.h"
 #include "MixerForm.h"
 #include "OptionsMenuBtn.h"
+#include "OutputLinkStore.h"
 #include "OutputSelection.h"
 #include "ParameterImage.h"
 #include "PictureButton.h"
@@ -144,6 +145,7 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     connect(m_overlay, &ProgressOverlay::finished, this, [this] { m_link->clearMirroringHoldOff(); });
 
     connect(m_link, &LinkController::connectedChanged, this, &TMK360::onConnectedChanged);
+    connect(m_selection, &OutputSelection::linksChanged, this, &TMK360::keepLinks);
     connect(m_link, &LinkController::allDataRead, this, &TMK360::SLOT_ReDataOver);
     connect(m_link, &LinkController::systemRead, this, &TMK360::SLOT_ReSystemOver);
     connect(m_link, &LinkController::allSlotsRead, m_fileButton, &PresetFileBtn::SaveAllPresetFile);
@@ -175,7 +177,7 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     addActions({m_editHistory->undoAction(), m_editHistory->redoAction()});
     m_keptTuning = new KeptTuningPrompt(image, *m_link, this);
     connect(m_keptTuning, &KeptTuningPrompt::tuningRestored, this, [this] {
-        resetEqPage();
+        resetAndRestoreLinks();
         refreshPages(false);
         SLOT_Show_CurEffName();
     });
@@ -399,6 +401,9 @@ void TMK360::SLOT_USB_UnLink()
 
 void TMK360::onConnectedChanged(bool connected)
 {
+    // Until the reads name the processor, the image holds the serial number of the last one.
+    m_linksKept = false;
+    m_connectReads = connected;
     m_usbTemp->showConnected(connected);
     m_fileButton->setDeviceEntriesEnabled(connected);
     if (!connected) {
@@ -467,9 +472,40 @@ void TMK360::SLOT_PresetFile_Func(bool mFlag)
 
 void TMK360::SLOT_ReDataOver()
 {
-    resetEqPage();
+    // Later reads (a slot recall, a factory reset) replace the tuning the links were made on.
+    if (m_connectReads) {
+        m_connectReads = false;
+        resetAndRestoreLinks();
+    } else {
+        resetEqPage();
+    }
     refreshPages(false);
     SLOT_Show_CurEffName();
+}
+
+void TMK360::resetAndRestoreLinks()
+{
+    // The reset is the tool's, not the user's: what is kept for the processor stays.
+    m_linksKept = false;
+    resetEqPage();
+    const QString serial = QString::fromLatin1(m_image.system().serialNumber());
+    const OutputLinkStore::Restore outcome =
+        OutputLinkStore::restore(serial, m_image, m_selection->configuration());
+    m_linksKept = isConnected();
+    if (outcome != OutputLinkStore::Restore::Refused)
+        return;
+    // Shown from the event loop, after the link's own slot; it stays until read,
+    // since edits would otherwise reach one side only.
+    QTimer::singleShot(0, this, [this] {
+        QMsgBox::ask(msgbox::Warning, msgbox::Ok, OutputLinkStore::refusedMessage(), 0, this);
+    });
+}
+
+void TMK360::keepLinks()
+{
+    if (m_linksKept)
+        OutputLinkStore::remember(QString::fromLatin1(m_image.system().serialNumber()), m_image,
+                                  m_selection->configuration());
 }
 
 void TMK360::resetEqPage()

@@ -143,6 +143,10 @@ private:
     void buildNavigation(QLayout* into);
     void retranslate();
     void onConnectedChanged(bool connected);
+    // The reset after reads from the processor, then the links and map lock
+    // kept for it, or the word that they no longer fit its outputs.
+    void resetAndRestoreLinks();
+    void keepLinks();
     void onLinkMessage(const QString& text);
     void onTemperature(int level);
     void onStatusMirrored(bool changed);
@@ -198,6 +202,11 @@ private:
     QRect m_normalGeometry;
     bool m_closing = false;
     bool m_closed = false;
+    // Set from connecting until the reads of connecting end.
+    bool m_connectReads = false;
+    // Set while a processor is connected and its kept links are settled: only
+    // then does a change of the links belong to the serial number in the image.
+    bool m_linksKept = false;
 
     // Drag and resize state.
     bool m_dragging = false;

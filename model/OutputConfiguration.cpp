@@ -185,16 +185,41 @@ int OutputConfiguration::applyLeftRightLink(LinkDirection direction)
         copyChannel(source, target, true);
         ++count;
     }
-    setMapLocked(true);
+    storeMapLocked(true);
     m_leftRightLinked = true;
+    linksChanged();
     return count;
 }
 
 void OutputConfiguration::resetEqPageState()
 {
     clearLinks();
-    setMapLocked(false);
+    storeMapLocked(false);
     m_leftRightLinked = false;
+    linksChanged();
+}
+
+OutputConfiguration::LinkState OutputConfiguration::linkState() const
+{
+    const ImageLock lock(m_image);
+    LinkState state;
+    for (int c = 0; c < layout::OutputCount; ++c)
+        state.groups[size_t(c)] = m_image.links().group(c);
+    state.leftRightLinked = m_leftRightLinked;
+    state.mapLocked = mapLocked();
+    return state;
+}
+
+void OutputConfiguration::restoreLinkState(const LinkState& state)
+{
+    const ImageLock lock(m_image);
+    for (int c = 0; c < layout::OutputCount; ++c)
+        m_image.links().setGroup(c, state.groups[size_t(c)]);
+    m_leftRightLinked = state.leftRightLinked;
+    // The roles are those the links were made for, so the pairs come out as they did then.
+    m_pairs = state.leftRightLinked ? buildPairList() : PairList{};
+    storeMapLocked(state.mapLocked);
+    linksChanged();
 }
 
 OutputConfiguration::MapResetResult OutputConfiguration::resetOutputMap(MapReset choice)
@@ -230,7 +255,19 @@ bool OutputConfiguration::mapLocked() const
 
 void OutputConfiguration::setMapLocked(bool locked)
 {
+    storeMapLocked(locked);
+    linksChanged();
+}
+
+void OutputConfiguration::storeMapLocked(bool locked)
+{
     m_image.pageState().outputMapLocked = locked;
+}
+
+void OutputConfiguration::linksChanged() const
+{
+    if (m_linksChanged)
+        m_linksChanged();
 }
 
 bool OutputConfiguration::anyRoleAssigned() const

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ImageLayout.h"
+
 #include <array>
+#include <functional>
 
 namespace vqd {
 
@@ -19,6 +22,10 @@ class ParameterImage;
 //
 // Every operation holds the image lock for its whole run, so the link thread
 // never sends a half-copied channel.
+//
+// The processor keeps neither the links nor the lock, so the tool remembers
+// them (OutputLinkStore); whoever remembers them hears of every change through
+// onLinksChanged().
 class OutputConfiguration
 {
 public:
@@ -76,7 +83,24 @@ public:
         int pairedChannel = -1; // the output that took the partner role, or -1
     };
 
+    // The links and the lock as the tool remembers them between connections.
+    struct LinkState
+    {
+        std::array<int, layout::OutputCount> groups{}; // the link group of each output
+        bool leftRightLinked = false;
+        bool mapLocked = false;
+    };
+
     explicit OutputConfiguration(ParameterImage& image);
+
+    // Called after every operation that may have changed the links, the
+    // left/right link or the map lock, once the change is complete.
+    void onLinksChanged(std::function<void()> handler) { m_linksChanged = std::move(handler); }
+
+    LinkState linkState() const;
+    // Puts remembered links back without copying a channel: the outputs
+    // already hold what linking made of them, and nothing is sent.
+    void restoreLinkState(const LinkState& state);
 
     // The role of output c as the channel button reads it: codes above 31 are 0.
     int role(int c) const;
@@ -132,9 +156,13 @@ public:
     bool anyRoleAssigned() const;
 
 private:
+    void storeMapLocked(bool locked);
+    void linksChanged() const;
+
     ParameterImage& m_image;
     PairList m_pairs{};
     bool m_leftRightLinked = false;
+    std::function<void()> m_linksChanged;
 };
 
 } // namespace vqd

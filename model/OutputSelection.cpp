@@ -7,6 +7,7 @@ namespace vqd {
 OutputSelection::OutputSelection(ParameterImage& image, QObject* parent)
     : QObject(parent), m_configuration(image)
 {
+    m_configuration.onLinksChanged([this] { emit linksChanged(); });
 }
 
 void OutputSelection::setCurrentChannel(int channel)

@@ -40,6 +40,9 @@ public:
 signals:
     void currentChannelChanged(int channel);
     void eqPageReset();
+    // The links, the left/right link or the output map lock may have changed,
+    // by the user or by a tuning that replaced them.
+    void linksChanged();
 
 private:
     OutputConfiguration m_configuration;

@@ -3,6 +3,7 @@
 #include "EventWait.h"
 #include "LinkState.h"
 #include "LoopbackTransport.h"
+#include "OutputLinkStore.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
 #include "TMK360.h"
@@ -74,6 +75,9 @@ public:
 
     TunerFixture()
     {
+        // Every fixture's processor has the same serial number: links an
+        // earlier test left for it would come back on connecting.
+        OutputLinkStore::forgetAll();
         image.initialise();
         createWindow();
         // The fixture keeps its own log under a standard mutex: the processor's
@@ -88,6 +92,18 @@ public:
 
     SimProcessor& sim() { return transport.processor(); }
     LinkController& link() { return window->link(); }
+
+    // As after the tuner was closed and started again: a new window on a
+    // newly started image, with the same processor and settings.
+    void restartWindow()
+    {
+        window->SLOT_USB_UnLink(false);
+        window.reset();
+        pending.clear();
+        image.initialise();
+        image.links().clear();
+        createWindow();
+    }
 
     // Connects and waits until the pages show what was read.
     bool connect()

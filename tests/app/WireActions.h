@@ -4,6 +4,7 @@
 // window and the ways a user gives one.
 #include "NumSpin.h"
 #include "Page.h"
+#include "QMsgBox.h"
 #include "TunerFixture.h"
 #include "WireFrame.h"
 
@@ -73,6 +74,23 @@ inline QByteArrayList connectTimeReads()
     for (int channel = 0; channel < 12; ++channel)
         reads << wireFrame(0xA2, 0, 4, channel, 0x77, none);
     return reads;
+}
+
+// The version read that opens every connection, then the reads of connecting.
+inline QByteArrayList reconnectFrames()
+{
+    return QByteArrayList{wireFrame(0xA2, 0, 9, 0x04, 0, QByteArray(8, '\0'))} + connectTimeReads();
+}
+
+// The cable pulled and plugged in again; returns once the pages show what the
+// reads of connecting brought.
+inline void replug(TunerFixture& tuner)
+{
+    QMsgBox::setNextAnswer(QMsgBox::Next); // the notice that the link was lost
+    tuner.transport.unplug();
+    QVERIFY(waitUntil([&] { return !tuner.window->isConnected(); }, 5000));
+    tuner.transport.plugIn();
+    QVERIFY(waitUntil([&] { return !tuner.window->presetNameLabel()->text().isEmpty(); }, 5000));
 }
 
 } // namespace tunertest

@@ -11,5 +11,6 @@ void addPresetPanelRows();
 void addKeptTuningRows();
 void addRoomEqRows();
 void addUndoRows();
+void addLinkRows();
 
 } // namespace tunertest

@@ -323,6 +323,7 @@ void TestWindowToWire::actionSendsFrames_data()
     addKeptTuningRows();
     addRoomEqRows();
     addUndoRows();
+    addLinkRows();
 }
 
 void TestWindowToWire::actionSendsFrames()

@@ -35,12 +35,6 @@ void editOfflineThenChoose(TunerFixture& tuner, bool send)
     QVERIFY(waitUntil([&] { return answered; }, 5000));
 }
 
-// The version read that opens every connection, then the reads of connecting.
-QByteArrayList reconnectFrames()
-{
-    return QByteArrayList{wireFrame(0xA2, 0, 9, 0x04, 0, QByteArray(8, '\0'))} + connectTimeReads();
-}
-
 // The tool's tuning, one single-preset batch: master off, the twelve output
 // blocks of the factory tuning with CH-1's band 5 at +2 dB, master on.
 QByteArrayList sentTuningFrames()
