@@ -30,6 +30,7 @@ enum Layout : int
     ClearCancelConfirm = 5, // 清空, 取消 , 确认: closing answers Skip, which is 取消 here
     CancelRetry = 6,        // 取消, -, 重试
     Notice = 7,             // -, -, 确定: short notices that close themselves
+    CancelClearData = 8,    // 取消, -, 清空数据: focus starts on 取消; Enter presses the focused one
     EnglishOk = 16,         // -, -, OK
 };
 

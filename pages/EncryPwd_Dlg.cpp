@@ -1,13 +1,11 @@
 #include "EncryPwd_Dlg.h"
 
 #include "DataLock.h"
-#include "Language.h"
 #include "LinkView.h"
 #include "MainWindowRef.h"
 #include "MessageKinds.h"
 #include "PageContext.h"
 #include "QMsgBox.h"
-#include "ScaleFactor.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,40 +20,85 @@ namespace vqd {
 namespace {
 // Set by the two key-status slots; nothing reads it.
 std::atomic<bool> keyStatus{false};
+
+// Designed geometry (dialog coordinates, scale 1).
+constexpr int DesignWidth = 380;
+constexpr int Margin = 20;
+constexpr int LabelWidth = 124;
+constexpr int FieldX = Margin + LabelWidth + 6;
+constexpr int FieldWidth = DesignWidth - Margin - FieldX;
+constexpr int RowHeight = 26;
+constexpr int RuleY = 46, FirstRowY = 84, RowStep = 36;
+constexpr int ButtonWidth = 80, ButtonHeight = 28, ButtonGap = 10;
+
+QLineEdit* passwordField(QWidget* parent, const QString& name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(DataLock::PasswordLength);
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]+$")), edit));
+    return edit;
+}
 } // namespace
 
 EncryPwd_Dlg::EncryPwd_Dlg(PageContext& context, QWidget* parent)
     : FramelessDialog(parent), m_context(context), m_locked(context.dataLock.isLocked())
 {
     setObjectName(QStringLiteral("EncryPwd_Dlg"));
-    setDesignSize(320, 150);
+    // Locking asks twice: a mistyped password would lock the data with one nobody knows.
+    const int rows = m_locked ? 1 : 2;
+    const int buttonY = FirstRowY + rows * RowStep + 8;
+    setDesignSize(DesignWidth, buttonY + ButtonHeight + 18);
+
+    // The rule is there before the first try, not only in the box a wrong try brings.
+    m_rule = new QLabel(body());
+    m_rule->setObjectName(QStringLiteral("QLabel_PWD_Rule"));
+    m_rule->setWordWrap(true);
+    place(m_rule, Margin, RuleY, DesignWidth - 2 * Margin, 30);
 
     m_label = new QLabel(body());
     m_label->setObjectName(QStringLiteral("Qlabel_PWD_Text"));
     m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(m_label, 16, 56, 74, 26);
+    place(m_label, Margin, FirstRowY, LabelWidth, RowHeight);
+    m_edit = passwordField(body(), QStringLiteral("QEdit_Encry"));
+    place(m_edit, FieldX, FirstRowY, FieldWidth, RowHeight);
 
-    m_edit = new QLineEdit(body());
-    m_edit->setObjectName(QStringLiteral("QEdit_Encry"));
-    m_edit->setEchoMode(QLineEdit::Password);
-    m_edit->setMaxLength(6);
-    m_edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]+$")), m_edit));
-    place(m_edit, 96, 56, 200, 26);
+    if (!m_locked) {
+        m_repeatLabel = new QLabel(body());
+        m_repeatLabel->setObjectName(QStringLiteral("Qlabel_PWD_Again"));
+        m_repeatLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        place(m_repeatLabel, Margin, FirstRowY + RowStep, LabelWidth, RowHeight);
+        m_repeat = passwordField(body(), QStringLiteral("QEdit_Encry_Again"));
+        place(m_repeat, FieldX, FirstRowY + RowStep, FieldWidth, RowHeight);
+    }
 
+    const int nextX = DesignWidth - Margin - ButtonWidth;
     m_skip = new QPushButton(body());
     m_skip->setObjectName(QStringLiteral("QB_skip"));
     m_skip->setCursor(Qt::PointingHandCursor);
-    const int skipWidth = Language::instance().code() == Language::Japanese ? 85 : 80;
-    place(m_skip, 216 - skipWidth - 10, 106, skipWidth, 28);
+    place(m_skip, nextX - ButtonGap - ButtonWidth, buttonY, ButtonWidth, ButtonHeight);
     connect(m_skip, &QPushButton::clicked, this, &EncryPwd_Dlg::on_QB_skip_clicked);
 
     m_next = new QPushButton(body());
     m_next->setObjectName(QStringLiteral("QB_next"));
     m_next->setCursor(Qt::PointingHandCursor);
     m_next->setDefault(true);
-    place(m_next, 216, 106, 80, 28);
+    place(m_next, nextX, buttonY, ButtonWidth, ButtonHeight);
     connect(m_next, &QPushButton::clicked, this, &EncryPwd_Dlg::on_QB_next_clicked);
+
+    if (m_locked) {
+        // At the far side from Cancel and OK, and last in the Tab order: a
+        // click or key meant for them cannot land here.
+        m_clear = new QPushButton(body());
+        m_clear->setObjectName(QStringLiteral("QB_clear"));
+        m_clear->setCursor(Qt::PointingHandCursor);
+        m_clear->setAutoDefault(false);
+        place(m_clear, Margin, buttonY, 110, ButtonHeight);
+        connect(m_clear, &QPushButton::clicked, this, &EncryPwd_Dlg::on_QB_clear_clicked);
+    }
+
     auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this);
     connect(returnKey, &QShortcut::activated, this, &EncryPwd_Dlg::on_QB_next_clicked);
 
@@ -68,10 +111,17 @@ void EncryPwd_Dlg::retranslate()
     const QString title = m_locked ? tr("解密") : tr("加密");
     setTitle(title);
     setWindowTitle(title);
+    m_rule->setText(tr("密码为6位字母或数字，区分大小写。"));
     m_label->setText(tr("密码："));
     m_label->setBuddy(m_edit);
+    if (m_repeat) {
+        m_repeatLabel->setText(tr("确认密码："));
+        m_repeatLabel->setBuddy(m_repeat);
+    }
     m_next->setText(tr("确定"));
-    m_skip->setText(m_locked ? tr("清空数据") : tr("取消"));
+    m_skip->setText(tr("取消"));
+    if (m_clear)
+        m_clear->setText(tr("清空数据…"));
 }
 
 void EncryPwd_Dlg::tell(int type, const QString& text)
@@ -97,6 +147,12 @@ void EncryPwd_Dlg::on_QB_next_clicked()
             return;
         }
     } else {
+        if (m_repeat->text().toLatin1() != password) {
+            tell(msgbox::Tip, tr("两次输入的密码不一致，请再次输入。"));
+            m_repeat->clear();
+            m_repeat->setFocus();
+            return;
+        }
         lock.lock(password);
     }
     accept();
@@ -104,13 +160,16 @@ void EncryPwd_Dlg::on_QB_next_clicked()
 
 void EncryPwd_Dlg::on_QB_skip_clicked()
 {
-    if (!m_locked) {
-        reject();
+    reject();
+}
+
+void EncryPwd_Dlg::on_QB_clear_clicked()
+{
+    if (!m_locked)
         return;
-    }
     // No password is asked here, so the box says plainly what is lost.
     const int answer =
-        QMsgBox::ask(msgbox::Warning, msgbox::CancelOk,
+        QMsgBox::ask(msgbox::Warning, msgbox::CancelClearData,
                      tr("清空数据会将全部12路输出恢复为其扬声器类型的默认设置"
                         "（均衡、分频、增益、延时、相位和混音全部丢失），并解除加密。\n确定清空吗？"),
                      0, this);

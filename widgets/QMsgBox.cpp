@@ -215,6 +215,9 @@ void QMsgBox::setButtonLayout(int layout)
     case msgbox::CancelRetry:
         c = {QT_TR_NOOP("取消"), nullptr, QT_TR_NOOP("重试")};
         break;
+    case msgbox::CancelClearData:
+        c = {QT_TR_NOOP("取消"), nullptr, QT_TR_NOOP("清空数据")};
+        break;
     case msgbox::EnglishOk:
         c = {nullptr, nullptr, QT_TR_NOOP("OK")};
         break;
@@ -358,10 +361,19 @@ void QMsgBox::on_QB_cancel_clicked()
     reject();
 }
 
+bool QMsgBox::nextDestroys() const
+{
+    return m_layout == msgbox::CancelClearData;
+}
+
 void QMsgBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        on_QB_next_clicked();
+        // An Enter pressed out of habit must not throw data away.
+        if (nextDestroys() && focusWidget() != m_next)
+            on_QB_cancel_clicked();
+        else
+            on_QB_next_clicked();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -399,7 +411,7 @@ void QMsgBox::showEvent(QShowEvent* event)
     adjustSize();
     if (m_autoCloseMs > 0)
         m_autoCloseTimer.start(m_autoCloseMs);
-    m_next->setFocus();
+    (nextDestroys() ? m_cancel : m_next)->setFocus();
 }
 
 } // namespace vqd

@@ -20,7 +20,9 @@ namespace vqd {
 //
 // Answers: QB_next stores Next (2) and accepts, QB_cancel stores Cancel (1)
 // and rejects, QB_skip and QB_CloseDlg close with Skip (0); Enter and Return
-// act as QB_next. Read the answer with choice() after exec().
+// act as QB_next, except where QB_next throws data away (CancelClearData):
+// there they press it only when it has the focus, and answer Cancel otherwise.
+// Read the answer with choice() after exec().
 class QMsgBox : public QDialog
 {
     Q_OBJECT
@@ -93,6 +95,7 @@ protected:
 
 private:
     void build();
+    bool nextDestroys() const;
     void retranslate();
     void record() const;
 

@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
         showAndSave(&unlock, out, "unlock-dialog", 200);
     }
     {
-        QMsgBox box(msgbox::Warning, msgbox::CancelOk,
+        QMsgBox box(msgbox::Warning, msgbox::CancelClearData,
                     QCoreApplication::translate(
                         "vqd::EncryPwd_Dlg",
                         "清空数据会将全部12路输出恢复为其扬声器类型的默认设置"

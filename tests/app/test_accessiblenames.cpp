@@ -6,6 +6,7 @@
 #include "AudioSetDlg.h"
 #include "CCFStatic.h"
 #include "CustomButton.h"
+#include "DataLock.h"
 #include "DelayForm.h"
 #include "DelayOFFDlg.h"
 #include "EQForm.h"
@@ -185,6 +186,10 @@ void TestAccessibleNames::everyControlOfADialogIsNamedOnce_data()
     QTest::addColumn<OpenDialog>("open");
     using Open = OpenDialog;
     QTest::addRow("encryption") << Open([](TunerFixture& t) -> QDialog* {
+        return new EncryPwd_Dlg(t.window->pageContext(), t.window.get());
+    });
+    QTest::addRow("decryption") << Open([](TunerFixture& t) -> QDialog* {
+        t.window->pageContext().dataLock.lock("Abc123");
         return new EncryPwd_Dlg(t.window->pageContext(), t.window.get());
     });
     QTest::addRow("noise gate") << Open(

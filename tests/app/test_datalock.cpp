@@ -33,6 +33,7 @@ void TestDataLock::lockSurvivesAReconnect()
         if (!dialog)
             return;
         QTest::keyClicks(dialog->passwordEdit(), QStringLiteral("K3yK3y"));
+        QTest::keyClicks(dialog->repeatEdit(), QStringLiteral("K3yK3y"));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QB_next")), Qt::LeftButton);
     });
     QTest::mouseClick(encry, Qt::LeftButton);

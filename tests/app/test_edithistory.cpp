@@ -173,6 +173,7 @@ private slots:
         whenModal(tuner.window.get(), [](QWidget* modal) {
             if (auto* dialog = qobject_cast<EncryPwd_Dlg*>(modal)) {
                 QTest::keyClicks(dialog->passwordEdit(), QStringLiteral("Tun3Up"));
+                QTest::keyClicks(dialog->repeatEdit(), QStringLiteral("Tun3Up"));
                 QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QB_next")), Qt::LeftButton);
             }
         });

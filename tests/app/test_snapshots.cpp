@@ -80,6 +80,7 @@ void lockData(TunerFixture& tuner)
     whenModal(tuner.window.get(), [](QWidget* modal) {
         if (auto* dialog = qobject_cast<EncryPwd_Dlg*>(modal)) {
             QTest::keyClicks(dialog->passwordEdit(), QStringLiteral("Tun3Up"));
+            QTest::keyClicks(dialog->repeatEdit(), QStringLiteral("Tun3Up"));
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QB_next")), Qt::LeftButton);
         }
     });
@@ -95,7 +96,7 @@ void clearData(TunerFixture& tuner)
     whenModal(tuner.window.get(), [](QWidget* modal) {
         if (auto* dialog = qobject_cast<EncryPwd_Dlg*>(modal)) {
             QMsgBox::setNextAnswer(QMsgBox::Next);
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QB_skip")), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QB_clear")), Qt::LeftButton);
         }
     });
     QTest::mouseClick(encryption, Qt::LeftButton);

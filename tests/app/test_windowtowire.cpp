@@ -9,6 +9,7 @@
 #include "AMPDialog.h"
 #include "CCFStatic.h"
 #include "CH_OutRoute.h"
+#include "DataLock.h"
 #include "EQForm.h"
 #include "EncryPwd_Dlg.h"
 #include "HPFForm.h"
@@ -16,6 +17,7 @@
 #include "NumSpin.h"
 #include "OptionsMenuBtn.h"
 #include "OutEQControls.h"
+#include "PageContext.h"
 #include "PhaseGainForm.h"
 #include "PictureButton.h"
 #include "PixmapSlider.h"
@@ -115,15 +117,39 @@ void loadPresetFile(TunerFixture& tuner, const QString& path)
                            "Act_OpenSingle"));
 }
 
-// The encryption button's dialog, answered with `password` and OK.
-void lockWithPassword(TunerFixture& tuner, const QString& password)
+// The encryption button's dialog, answered with `password`, typed again as
+// `repeat` (the same when not given), and OK; closed if it stays open.
+void lockWithPassword(TunerFixture& tuner, const QString& password, const QString& repeat = QString())
 {
-    whenModal(tuner.window.get(), [password](QWidget* modal) {
+    whenModal(tuner.window.get(), [password, repeat](QWidget* modal) {
         auto* dialog = qobject_cast<EncryPwd_Dlg*>(modal);
         if (!dialog)
             return;
         QTest::keyClicks(dialog->passwordEdit(), password);
+        QTest::keyClicks(dialog->repeatEdit(), repeat.isEmpty() ? password : repeat);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QB_next")), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QTest::mouseClick(tuner.window->findChild<QPushButton*>(QStringLiteral("QBtn_Encry")), Qt::LeftButton);
+}
+
+// The encryption button's dialog on data locked with "Tun3Up": the lock is
+// on the processor before the log starts; then "清空数据…" and `answer` in the
+// box that asks again.
+void clearLockedData(TunerFixture& tuner, int answer)
+{
+    tuner.window->pageContext().dataLock.lock("Tun3Up");
+    QVERIFY(tuner.waitIdle());
+    tuner.clearLog();
+    whenModal(tuner.window.get(), [answer](QWidget* modal) {
+        auto* dialog = qobject_cast<EncryPwd_Dlg*>(modal);
+        if (!dialog)
+            return;
+        QMsgBox::setNextAnswer(answer);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("QB_clear")), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject(); // the box said no: the user closes the dialog
     });
     QTest::mouseClick(tuner.window->findChild<QPushButton*>(QStringLiteral("QBtn_Encry")), Qt::LeftButton);
 }
@@ -315,6 +341,28 @@ void TestWindowToWire::actionSendsFrames_data()
     }
     QTest::addRow("data locked with a password")
         << Action([](TunerFixture& t) { lockWithPassword(t, QStringLiteral("Tun3Up")); }) << lockFrames;
+    QTest::addRow("data lock refused: the password typed again differs") << Action([](TunerFixture& t) {
+        QMsgBox::setNextAnswer(QMsgBox::Next); // the mismatch notice
+        lockWithPassword(t, QStringLiteral("Tun3Up"), QStringLiteral("Tun3Uq"));
+        QVERIFY(!t.window->dataLock().isLocked());
+    }) << QByteArrayList{};
+    // Clearing puts every output back to its role's defaults, which for the
+    // factory tuning is the factory tuning, unlocked, as one transfer.
+    ParameterImage factory;
+    factory.initialise();
+    QByteArrayList clearFrames{hex(MasterOffFrame)};
+    {
+        const ImageLock lock(factory);
+        for (int channel = 0; channel < 12; ++channel)
+            clearFrames << wireFrame(
+                0xA1, 0, 4, channel, 0,
+                QByteArray(reinterpret_cast<const char*>(factory.outputBytes(lock, channel)), 296));
+    }
+    clearFrames << hex(MasterOnFrame);
+    QTest::addRow("locked data cleared from the lock dialog")
+        << Action([](TunerFixture& t) { clearLockedData(t, QMsgBox::Next); }) << clearFrames;
+    QTest::addRow("locked data kept: the clear box answered no")
+        << Action([](TunerFixture& t) { clearLockedData(t, QMsgBox::Cancel); }) << QByteArrayList{};
 
     addDelayPageRows();
     addHomePageRows();

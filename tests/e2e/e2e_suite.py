@@ -66,6 +66,8 @@ TEXTS = {
     "disconnected": "USB disconnected!",
     "program": "Now sound effects: {}",
     "locked": "Data is encrypted",
+    "password": "Password:",
+    "password again": "Confirm password:",
     "ok": "OK",
     "store side": "Save",
 }
@@ -365,7 +367,11 @@ def step_data_lock(w):
     mark = w.log.mark()
     t.click(control(t, "encryption"))
     dialog = t.window_with("the password dialog", lambda n: role(n) in ("password text", "text"))
-    t.set_text(t.find("the password box", lambda n: role(n) in ("password text", "text"), root=dialog), "Tun3Up")
+    # A new password is typed twice.
+    for box in ("password", "password again"):
+        t.set_text(t.find(f"the {box} box",
+                          lambda n, name=TEXTS[box]: role(n) in ("password text", "text") and n.name == name,
+                          root=dialog), "Tun3Up")
     t.press(t.named(TEXTS["ok"], "push button", root=dialog))
     # Record 36 of every output: the lock marker "!", a space, and in CH-1 the password.
     expected = [F.output_record(channel, 36, b"! " + (b"Tun3Up" if channel == 0 else b"     \0"))

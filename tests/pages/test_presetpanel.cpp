@@ -6,11 +6,13 @@
 #include "ManualClock.h"
 #include "PageFixture.h"
 #include "PictureButton.h"
+#include "PopupLineEdit.h"
 #include "PresetNames.h"
 #include "QMsgBox.h"
 #include "SwitchButton.h"
 #include "SystemPresetLoader.h"
 
+#include <QAbstractItemView>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -126,6 +128,24 @@ private slots:
         QCOMPARE(panel.slotButton(1)->text(), QStringLiteral("预置1"));
         for (int n = 1; n <= 6; ++n)
             QCOMPARE(panel.slotButton(n)->isChecked(), n == 2);
+    }
+
+    // One click on the system box's text opens its list, which stays open
+    // once the button is up. The click comes through the window, as a real
+    // one does: the open list then takes the release.
+    void systemBoxOpensOnAClickOnItsText()
+    {
+        PageFixture f;
+        MCUPreset_Load_Save_Dlg panel(f.context);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        ComBoxBtn* box = panel.systemBox();
+        QWidget* text = box->popupEdit();
+        QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {},
+                          text->mapTo(&panel, text->rect().center()));
+        QCoreApplication::processEvents();
+        QVERIFY(box->view()->isVisible());
+        box->hidePopup();
     }
 
     // Filling or retranslating the box moves its index; for a second after

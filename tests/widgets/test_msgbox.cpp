@@ -73,6 +73,29 @@ private slots:
         QCOMPARE(box.choice(), int(QMsgBox::Next));
     }
 
+    // Where the box's yes throws data away, an Enter meant for something
+    // else answers no; only an Enter on the focused yes says yes.
+    void enterOnAClearingBoxPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<bool>("focusOnClear");
+        QTest::addColumn<int>("choice");
+        QTest::addRow("as shown") << false << int(QMsgBox::Cancel);
+        QTest::addRow("clear focused") << true << int(QMsgBox::Next);
+    }
+    void enterOnAClearingBoxPressesTheFocusedButton()
+    {
+        QFETCH(bool, focusOnClear);
+        QFETCH(int, choice);
+        QMsgBox box(msgbox::Warning, msgbox::CancelClearData, "清空数据？");
+        whenShown([focusOnClear](QMsgBox* b) {
+            if (focusOnClear)
+                b->findChild<QPushButton*>("QB_next")->setFocus();
+            QTest::keyClick(b, Qt::Key_Return);
+        });
+        box.exec();
+        QCOMPARE(box.choice(), choice);
+    }
+
     void closesItselfWithSkip()
     {
         QElapsedTimer clock;
@@ -130,6 +153,7 @@ private slots:
         QTest::addRow("5") << 5 << QStringList{"清空", "取消 ", "确认"};
         QTest::addRow("6") << 6 << QStringList{"取消", "重试"};
         QTest::addRow("7") << 7 << QStringList{"确定"};
+        QTest::addRow("8") << 8 << QStringList{"取消", "清空数据"};
         QTest::addRow("16") << 16 << QStringList{"OK"};
     }
     void layouts()

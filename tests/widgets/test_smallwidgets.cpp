@@ -33,6 +33,57 @@ private slots:
         combo->hidePopup();
     }
 
+    // Through the window, as a real click comes: once the list is open it
+    // takes the mouse, so the release of the click that opened it lands on the
+    // list, not on the box.
+    void comboOpensOnOneClick_data()
+    {
+        QTest::addColumn<bool>("onText");
+        QTest::addRow("on the text") << true;
+        QTest::addRow("on the arrow") << false;
+    }
+    void comboOpensOnOneClick()
+    {
+        QFETCH(bool, onText);
+        QWidget window;
+        window.resize(300, 200);
+        auto* combo = new ComBoxBtn(&window);
+        combo->setGeometry(20, 20, 170, 30);
+        combo->addItems({"Custom", "Two-way", "Three-way"});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWindow* handle = window.windowHandle();
+        const QPoint at = onText ? combo->popupEdit()->geometry().center() : QPoint(combo->width() - 4, 15);
+        QVERIFY(combo->childAt(at) == (onText ? combo->popupEdit() : nullptr));
+        const QPoint inWindow = combo->mapTo(&window, at);
+
+        QTest::mouseClick(handle, Qt::LeftButton, {}, inWindow);
+        QCoreApplication::processEvents();
+        QVERIFY(combo->view()->isVisible());
+
+        // A second click on the box closes the list, and it stays closed.
+        QWidget* list = combo->view()->window();
+        QTest::mouseClick(list->windowHandle(), Qt::LeftButton, {},
+                          list->mapFromGlobal(window.mapToGlobal(inWindow)));
+        QCoreApplication::processEvents();
+        QVERIFY(!combo->view()->isVisible());
+        // On a desktop Qt hands a press that closed a popup on to the widget
+        // under it, which would open the list again; the test platforms grab
+        // no mouse for the list and never do, so the list's refusal is checked.
+        QVERIFY(list->testAttribute(Qt::WA_NoMouseReplay));
+
+        // Open again, then a click on an entry picks it and closes the list.
+        QTest::mouseClick(handle, Qt::LeftButton, {}, inWindow);
+        QCoreApplication::processEvents();
+        QVERIFY(combo->view()->isVisible());
+        QWidget* viewport = combo->view()->viewport();
+        const QPoint entry = combo->view()->visualRect(combo->model()->index(2, 0)).center();
+        QTest::mouseClick(list->windowHandle(), Qt::LeftButton, {}, viewport->mapTo(list, entry));
+        QCoreApplication::processEvents();
+        QVERIFY(!combo->view()->isVisible());
+        QCOMPARE(combo->currentIndex(), 2);
+    }
+
     void comboEditorIsReadOnly()
     {
         ComBoxBtn combo;
