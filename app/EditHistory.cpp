@@ -6,6 +6,8 @@
 #include "LinkController.h"
 #include "MainWindowRef.h"
 #include "MessageKinds.h"
+#include "ParameterImage.h"
+#include "PendingOperations.h"
 #include "QMsgBox.h"
 
 #include <QAbstractSpinBox>
@@ -20,12 +22,15 @@ namespace {
 // As after the user's own edit of a mirrored value: a status reply older than
 // the undo must not take it back before the link has sent it.
 constexpr int MirroringHoldOffMs = 800;
+// As after a whole-machine file, which rewrites the system record.
+constexpr int WholeMachineHoldOffMs = 3000;
 } // namespace
 
-EditHistory::EditHistory(ParameterImage& image, LinkController& link, DataLock& dataLock,
-                         MainWindowRef& window, QWidget* windowWidget)
-    : QObject(windowWidget), m_history(image), m_dataLock(dataLock), m_window(window),
-      m_windowWidget(windowWidget), m_undo(new QAction(this)), m_redo(new QAction(this))
+EditHistory::EditHistory(ParameterImage& image, PendingOperations& pending, LinkController& link,
+                         DataLock& dataLock, MainWindowRef& window, QWidget* windowWidget)
+    : QObject(windowWidget), m_history(image), m_image(image), m_pending(pending), m_link(link),
+      m_dataLock(dataLock), m_window(window), m_windowWidget(windowWidget), m_undo(new QAction(this)),
+      m_redo(new QAction(this))
 {
     m_undo->setObjectName(QStringLiteral("Act_Undo"));
     m_undo->setShortcut(QKeySequence::Undo);
@@ -103,12 +108,43 @@ void EditHistory::record()
         updateActions();
 }
 
+bool EditHistory::recordWholeMachineLoad(const std::function<bool()>& load)
+{
+    m_history.record();
+    const QByteArray before = m_history.captureMachine();
+    const bool loaded = load();
+    if (loaded)
+        m_history.recordWholeMachine(before);
+    updateActions();
+    return loaded;
+}
+
 bool EditHistory::refuseWhileLocked()
 {
     if (!m_dataLock.isLocked())
         return false;
     QMsgBox::ask(msgbox::Tip, msgbox::Ok, tr("数据已加密，不能撤销或重做。"), 0, m_windowWidget);
     return true;
+}
+
+bool EditHistory::refuseWholeMachineOffline(bool whole)
+{
+    if (!whole || m_link.isConnected())
+        return false;
+    QMsgBox::ask(msgbox::Tip, msgbox::Ok, tr("这一步会重写处理器中的整机数据（包括六个预置），请先连接设备。"), 0,
+                 m_windowWidget);
+    return true;
+}
+
+// The whole-machine batch takes the system items and the current program from
+// the shadow copy: what was put back is committed to it, as a file load does.
+void EditHistory::sendWholeMachine()
+{
+    m_image.commitSystem();
+    m_image.commitGroup0();
+    m_pending.wholeMachineDownload = true;
+    // The batch leaves the program's name out.
+    m_pending.nameSend = true;
 }
 
 void EditHistory::undo()
@@ -126,8 +162,17 @@ void EditHistory::undo()
         updateActions();
         return;
     }
-    if (m_history.undo())
-        changed();
+    const bool whole = m_history.undoIsWholeMachine();
+    if (refuseWholeMachineOffline(whole))
+        return;
+    // Held before the image changes: no record of the half-written image may go out.
+    if (whole)
+        m_pending.presetTransferHold = true;
+    if (m_history.undo()) {
+        if (whole)
+            sendWholeMachine();
+        changed(whole ? WholeMachineHoldOffMs : MirroringHoldOffMs);
+    }
     updateActions();
 }
 
@@ -135,14 +180,26 @@ void EditHistory::redo()
 {
     if (refuseWhileLocked())
         return;
-    if (m_history.redo())
-        changed();
+    const bool whole = m_history.redoIsWholeMachine();
+    if (refuseWholeMachineOffline(whole))
+        return;
+    if (whole)
+        m_pending.presetTransferHold = true;
+    const bool redone = m_history.redo();
+    if (whole) {
+        if (redone)
+            sendWholeMachine();
+        else
+            m_pending.presetTransferHold = false;
+    }
+    if (redone)
+        changed(whole ? WholeMachineHoldOffMs : MirroringHoldOffMs);
     updateActions();
 }
 
-void EditHistory::changed()
+void EditHistory::changed(int holdOffMs)
 {
-    m_window.holdOffMirroring(MirroringHoldOffMs);
+    m_window.holdOffMirroring(holdOffMs);
     m_window.refreshPages(false);
     m_window.refreshPresetName();
 }

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QWidget;
 
@@ -13,6 +15,7 @@ class DataLock;
 class LinkController;
 class MainWindowRef;
 class ParameterImage;
+struct PendingOperations;
 
 // Undo and redo for the tuner: the window's "Undo" (Ctrl+Z) and "Redo"
 // (Ctrl+Shift+Z, Ctrl+Y) over a TuningHistory of the working copy.
@@ -29,12 +32,17 @@ class ParameterImage;
 // of a factory reset, which replace the image; the first undo that would go
 // back past them says so and forgets the older steps. A locked tuning takes
 // neither undo nor redo.
+//
+// A load that rewrites the whole machine (a factory system preset, a
+// whole-machine file) replaces the processor's six slots too: it is a step of
+// its own that holds the whole machine, and its undo and redo send the whole
+// machine as one batch, as the load did.
 class EditHistory : public QObject
 {
     Q_OBJECT
 public:
-    EditHistory(ParameterImage& image, LinkController& link, DataLock& dataLock, MainWindowRef& window,
-                QWidget* windowWidget);
+    EditHistory(ParameterImage& image, PendingOperations& pending, LinkController& link, DataLock& dataLock,
+                MainWindowRef& window, QWidget* windowWidget);
 
     TuningHistory& history() { return m_history; }
 
@@ -49,6 +57,10 @@ public:
     // last recorded state is taken in without a step (the caller records the
     // user's pending edit before it replaces the working copy).
     void markBoundary(Boundary boundary);
+    // Runs `load`, which rewrites the whole machine in the working copy and
+    // asks for the whole-machine batch, as one whole-machine step. The image
+    // must hold the processor's six slots. Returns what `load` returned.
+    bool recordWholeMachineLoad(const std::function<bool()>& load);
     QAction* undoAction() const { return m_undo; }
     QAction* redoAction() const { return m_redo; }
 
@@ -63,10 +75,16 @@ protected:
 private:
     void record();
     bool refuseWhileLocked();
-    void changed();
+    // A whole-machine step needs the processor, which gets it whole.
+    bool refuseWholeMachineOffline(bool whole);
+    void sendWholeMachine();
+    void changed(int holdOffMs);
     void updateActions();
 
     TuningHistory m_history;
+    ParameterImage& m_image;
+    PendingOperations& m_pending;
+    LinkController& m_link;
     DataLock& m_dataLock;
     MainWindowRef& m_window;
     QWidget* m_windowWidget;

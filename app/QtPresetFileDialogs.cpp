@@ -9,15 +9,17 @@
 #include <QScrollBar>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace vqd {
 
 QQueue<QString> QtPresetFileDialogs::s_nextFileNames;
 
 namespace {
 // Qt's own file dialog opens at a size that cuts the dates, and in Chinese
-// and Japanese the side bar's names, short: it opens larger, and the size,
-// type and date columns take the width their contents need each time a
-// folder has been read.
+// and Japanese the side bar's names, short: it opens larger, the size, type
+// and date columns take the width their contents need each time a folder
+// has been read, and the name column the rest.
 constexpr int DesignedWidth = 900;
 constexpr int DesignedHeight = 560;
 
@@ -31,14 +33,22 @@ QString ask(QWidget* parent, QFileDialog::AcceptMode mode, const QString& captio
     auto* view = dialog.findChild<QTreeView*>();
     auto* model = dialog.findChild<QFileSystemModel*>();
     if (view && model) {
+        // The name takes what the other columns leave, so the date is never pushed out of sight
+        // (by a narrower dialog, or a side bar widened by a long folder name).
+        view->header()->setStretchLastSection(false);
+        view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
         QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
             for (int column = 1; column < view->header()->count(); ++column)
                 view->resizeColumnToContents(column);
         });
     }
-    if (auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar")))
-        sidebar->setMinimumWidth(sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth() +
-                                 sidebar->verticalScrollBar()->sizeHint().width());
+    if (auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"))) {
+        sidebar->setTextElideMode(Qt::ElideMiddle);
+        const int whole = sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth() +
+                          sidebar->verticalScrollBar()->sizeHint().width();
+        sidebar->setMinimumWidth(
+            std::min(whole, ScaleFactor::px(QtPresetFileDialogs::SideBarMaxDesignWidth)));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);

@@ -22,6 +22,11 @@ public:
     static void setNextFileName(const QString& path) { s_nextFileNames.enqueue(path); }
     static void clearNextFileNames() { s_nextFileNames.clear(); }
 
+    // The side bar takes the width of its longest name, up to this (at scale
+    // 1): a long home folder's name is elided in the middle rather than
+    // pushing the file list's columns out of sight.
+    static constexpr int SideBarMaxDesignWidth = 220;
+
 private:
     QWidget* m_parent;
     static QQueue<QString> s_nextFileNames;

@@ -37,6 +37,7 @@
 #include "StaleHover.h"
 #include "Theme.h"
 #include "USBTempForm.h"
+#include "WholeMachineLoad.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,8 +79,8 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
                                                        *m_selection, *m_dataLock, *this}
 {
     installAccessibleControls();
-    setObjectName(QStringLiteral("TMK360"));
     installAccessibleMainWindow();
+    setObjectName(QStringLiteral("TMK360"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint);
     setWindowTitle(QLatin1String(ModelName));
@@ -91,7 +92,8 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
 
     m_fileDialogs = std::make_unique<QtPresetFileDialogs>(this);
     m_fileActions = new PresetFileActions(image, pending, *this, this, m_fileDialogs.get(), this);
-    m_editHistory = new EditHistory(image, *m_link, *m_dataLock, *this, this);
+    m_editHistory = new EditHistory(image, pending, *m_link, *m_dataLock, *this, this);
+    m_wholeMachine = new WholeMachineLoad(image, pending, *m_link, *m_editHistory, this);
     m_snapshots = std::make_unique<SnapshotStore>();
 
     auto* grid = new QGridLayout(this);
@@ -537,6 +539,7 @@ void TMK360::snapshotBefore(Replacing what)
     QString note;
     switch (what) {
     case Replacing::PresetFile:
+    case Replacing::WholeMachineFile:
         note = tr("自动：加载预设文件之前");
         break;
     case Replacing::FactoryPreset:
@@ -555,8 +558,14 @@ void TMK360::snapshotBefore(Replacing what)
     const QString name = PresetNames::currentProgram(m_image.groupName(0), Language::instance().code());
     QString error;
     // The action goes on either way: a full disk must not stop a file load.
-    if (!m_snapshots->save(m_image, name, note, true, nullptr, &error))
+    const bool wholeMachine = what == Replacing::WholeMachineFile || what == Replacing::FactoryPreset;
+    if (!m_snapshots->save(m_image, name, note, true, nullptr, &error, wholeMachine))
         qWarning("vqd-tuner: no snapshot before the change: %s", qPrintable(error));
+}
+
+bool TMK360::replaceWholeMachine(const QString& question, std::function<bool()> load)
+{
+    return m_wholeMachine->replace(question, std::move(load));
 }
 
 void TMK360::openSnapshots()
@@ -579,7 +588,7 @@ PresetFileDialogs& TMK360::fileDialogs()
 
 void TMK360::showPresetMessage(const PresetNotice& notice)
 {
-    QMsgBox::ask(notice.type, notice.buttonLayout, notice.text, notice.closeAfterMs, this);
+    QMsgBox::ask(notice.type, notice.buttonLayout, notice.text, notice.closeAfterMs, this, notice.detail);
 }
 
 // ---- pages and data lock ----

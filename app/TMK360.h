@@ -37,6 +37,7 @@ class ProgressOverlay;
 class QtPresetFileDialogs;
 class Transport;
 class USBTempForm;
+class WholeMachineLoad;
 
 // The main window: a frameless window with the title area (logo, file and
 // options menus, encryption button, preset name, window buttons), the
@@ -76,6 +77,7 @@ public:
     void resetEqPage() override;
     void refreshPages(bool afterFileLoad) override;
     void snapshotBefore(Replacing what) override;
+    bool replaceWholeMachine(const QString& question, std::function<bool()> load) override;
     void refreshPresetName() override { SLOT_Show_CurEffName(); }
     PresetFileDialogs& fileDialogs() override;
 
@@ -174,6 +176,7 @@ private:
     PresetFileActions* m_fileActions = nullptr;
     KeptTuningPrompt* m_keptTuning = nullptr;
     EditHistory* m_editHistory = nullptr;
+    WholeMachineLoad* m_wholeMachine = nullptr;
     std::unique_ptr<SnapshotStore> m_snapshots;
     AbSwitch* m_abSwitch = nullptr;
     FirmwareUpgrade* m_upgrade = nullptr;

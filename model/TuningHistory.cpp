@@ -36,6 +36,10 @@ const std::vector<Range>& tuningRanges()
 // pieces cost less than many of a byte or two.
 constexpr int JoinGap = 8;
 
+// The whole machine: the system record, then groups 0..6.
+constexpr int GroupsAt = layout::SystemSize;
+constexpr int MachineSize = layout::SystemSize + layout::GroupCount * layout::GroupSize;
+
 } // namespace
 
 TuningHistory::TuningHistory(ParameterImage& image, int limit) : m_image(image), m_limit(limit)
@@ -58,6 +62,7 @@ bool TuningHistory::record()
 {
     const QByteArray now = capture();
     Step step;
+    std::vector<Change>& changes = step.changes;
     for (const Range& range : tuningRanges()) {
         int i = range.from;
         const int end = range.from + range.length;
@@ -71,13 +76,19 @@ bool TuningHistory::record()
                 if (now[j] != m_recorded[j])
                     last = j;
             const int length = last - i + 1;
-            step.push_back({i, m_recorded.mid(i, length), now.mid(i, length)});
+            changes.push_back({i, m_recorded.mid(i, length), now.mid(i, length)});
             i = last + 1;
         }
     }
     m_recorded = now;
-    if (step.empty())
+    if (changes.empty())
         return false;
+    push(std::move(step));
+    return true;
+}
+
+void TuningHistory::push(Step step)
+{
     m_undo.push_back(std::move(step));
     m_redo.clear();
     if (int(m_undo.size()) > m_limit) {
@@ -85,7 +96,54 @@ bool TuningHistory::record()
         if (m_replacedAt > 0)
             --m_replacedAt;
     }
-    return true;
+}
+
+QByteArray TuningHistory::captureMachine() const
+{
+    QByteArray machine(MachineSize, Qt::Uninitialized);
+    const ImageLock lock(m_image);
+    std::memcpy(machine.data(), m_image.systemBytes(lock), layout::SystemSize);
+    for (int g = 0; g < layout::GroupCount; ++g)
+        std::memcpy(machine.data() + GroupsAt + g * layout::GroupSize, m_image.groupBytes(lock, g),
+                    layout::GroupSize);
+    return machine;
+}
+
+void TuningHistory::recordWholeMachine(const QByteArray& before)
+{
+    if (before.size() != MachineSize)
+        return;
+    Step step;
+    step.machineBefore = before;
+    step.machineAfter = captureMachine();
+    m_recorded = capture();
+    push(std::move(step));
+}
+
+bool TuningHistory::undoIsWholeMachine() const
+{
+    return !m_undo.empty() && !m_undo.back().machineBefore.isEmpty();
+}
+
+bool TuningHistory::redoIsWholeMachine() const
+{
+    return !m_redo.empty() && !m_redo.back().machineBefore.isEmpty();
+}
+
+// `left` is what the other side of the step left in the image.
+void TuningHistory::applyMachine(const QByteArray& target, const QByteArray& left)
+{
+    const ImageLock lock(m_image);
+    // The device information is the processor's, whatever a file held.
+    std::memcpy(m_image.systemBytes(lock), target.constData(), sys::DeviceInfo);
+    std::memcpy(m_image.groupBytes(lock, 0), target.constData() + GroupsAt, layout::GroupSize);
+    for (int slot = 1; slot <= layout::SlotCount; ++slot) {
+        quint8* group = m_image.groupBytes(lock, slot);
+        const int at = GroupsAt + slot * layout::GroupSize;
+        // A slot stored or deleted after the load keeps what the user put there.
+        if (std::memcmp(group, left.constData() + at, layout::GroupSize) == 0)
+            std::memcpy(group, target.constData() + at, layout::GroupSize);
+    }
 }
 
 void TuningHistory::rebase()
@@ -125,9 +183,15 @@ void TuningHistory::clear()
 
 void TuningHistory::apply(const Step& step, bool forward)
 {
+    if (!step.machineBefore.isEmpty()) {
+        applyMachine(forward ? step.machineAfter : step.machineBefore,
+                     forward ? step.machineBefore : step.machineAfter);
+        m_recorded = capture();
+        return;
+    }
     {
         const ImageLock lock(m_image);
-        for (const Change& change : step) {
+        for (const Change& change : step.changes) {
             const QByteArray& bytes = forward ? change.after : change.before;
             quint8* target =
                 change.offset < OutputsAt

@@ -24,6 +24,13 @@ class ParameterImage;
 // markReplaced() sets a boundary: the steps before it belong to a tuning
 // the image no longer holds, and the first undo that would cross it is the
 // caller's to announce before dropping them.
+//
+// A load that rewrote the whole machine (a factory system preset, a
+// whole-machine file) also replaced the six slots, which the steps above do
+// not hold: recordWholeMachine() keeps it as a step of the whole machine,
+// before and after, whose undo and redo the caller sends as a whole-machine
+// batch. A slot stored or deleted since that load is the user's later word
+// and stays as it is.
 class TuningHistory
 {
 public:
@@ -42,6 +49,17 @@ public:
     // The image was replaced from the processor: rebases, and the steps so far
     // lie before the boundary.
     void markReplaced();
+
+    // The whole machine as a whole-machine batch writes it: the system record
+    // and the seven groups of the working copy.
+    QByteArray captureMachine() const;
+    // A step from `before` (captureMachine() before the load) to the working
+    // copy now. The caller records the user's pending edit before it captures
+    // `before`, so that the edit stays a step of its own.
+    void recordWholeMachine(const QByteArray& before);
+    // The step the next undo or redo would apply holds the whole machine.
+    bool undoIsWholeMachine() const;
+    bool redoIsWholeMachine() const;
 
     int undoCount() const { return int(m_undo.size()); }
     int redoCount() const { return int(m_redo.size()); }
@@ -65,10 +83,18 @@ private:
         QByteArray before;
         QByteArray after;
     };
-    using Step = std::vector<Change>;
+    struct Step
+    {
+        std::vector<Change> changes;
+        // Both empty, or the whole machine (captureMachine()) around a load.
+        QByteArray machineBefore;
+        QByteArray machineAfter;
+    };
 
     QByteArray capture() const;
     void apply(const Step& step, bool forward);
+    void applyMachine(const QByteArray& target, const QByteArray& left);
+    void push(Step step);
 
     ParameterImage& m_image;
     int m_limit;

@@ -184,7 +184,7 @@ void MCUPreset_Load_Save_Dlg::tellNotConnected()
 
 void MCUPreset_Load_Save_Dlg::showPresetMessage(const PresetNotice& notice)
 {
-    QMsgBox::ask(notice.type, notice.buttonLayout, notice.text, notice.closeAfterMs, window());
+    QMsgBox::ask(notice.type, notice.buttonLayout, notice.text, notice.closeAfterMs, window(), notice.detail);
 }
 
 void MCUPreset_Load_Save_Dlg::OnClickPresetBtn()
@@ -293,9 +293,8 @@ void MCUPreset_Load_Save_Dlg::Slot_Sys_Preset_Changed(int m_type)
         return;
     const QString warning = tr("当前切换会改变功放输出模式，请确认重置的高音扬声器通道与当前系统一致后，增大"
                                "音量进行聆听，以免烧毁喇叭。");
-    if (QMsgBox::ask(msgbox::Tip, msgbox::CancelOk, warning, 0, window()) != QMsgBox::Next)
-        return;
-    m_loader->loadSystemPreset(m_type);
+    // The window asks, with the slots the preset replaces listed under the warning.
+    m_loader->loadSystemPreset(m_type, warning);
 }
 
 void MCUPreset_Load_Save_Dlg::mousePressEvent(QMouseEvent* event)

@@ -86,6 +86,9 @@ void SnapshotsDlg::reload()
     for (const Snapshot& s : m_snapshots) {
         const QString when = s.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QString text = s.name + QStringLiteral("    ") + when;
+        // Restoring it rewrites the processor's slots as well.
+        if (s.wholeMachine)
+            text += QStringLiteral("    ") + tr("整机（包括预置）");
         if (!s.note.isEmpty())
             text += QLatin1Char('\n') + s.note;
         m_list->addItem(text);

@@ -45,6 +45,9 @@ public:
     // The next read of `path` takes these bytes instead of the file's again: a
     // caller that checked a file loads exactly what it checked.
     void preload(const QString& path, const FileRead& file);
+    // What a read of `path` takes: the bytes preloaded for it (which this
+    // uses up), else the file's, read now.
+    FileRead readOnce(const QString& path);
 
     // Why the last read or write failed, in English for the command line ("no
     // such file", "truncated", "not a preset file: Not All Presets",
@@ -77,7 +80,6 @@ public:
 private:
     QJsonObject buildDocument(bool single) const;
     bool readBytes(const FileRead& file, bool single);
-    FileRead readOnce(const QString& path);
     QString uploadTime() const;
 
     ParameterImage& m_image;

@@ -4,11 +4,15 @@
 #include "PendingOperations.h"
 #include "PresetFileDialogs.h"
 #include "PresetHost.h"
+#include "PresetNames.h"
+#include "PresetReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTextCodec>
 
 namespace vqd {
@@ -45,6 +49,32 @@ QSettings settings()
     return QSettings(QLatin1String(PresetFileActions::SettingsOrganisation),
                      QLatin1String(PresetFileActions::SettingsApplication));
 }
+
+// A user can write in the documents folder, not at "/". A new account may not
+// have it yet; the home folder when even that cannot be made.
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir().mkpath(documents))
+        return documents;
+    return QDir::homePath();
+}
+
+// A program name as a file name any desktop takes: the characters one of
+// them refuses become "_", and a name that would be hidden, or is nothing
+// but dots and spaces, is changed so that the dialog does not suggest it.
+QString fileNameFor(const QString& program)
+{
+    QString name = program.trimmed();
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (name.startsWith(QLatin1Char('.')))
+        name[0] = QLatin1Char('_');
+    return name.isEmpty() ? QStringLiteral("VQD-R260") : name;
+}
 } // namespace
 
 PresetFileActions::PresetFileActions(ParameterImage& image, PendingOperations& pending, PresetHost& host,
@@ -58,8 +88,16 @@ PresetFileActions::PresetFileActions(ParameterImage& image, PendingOperations& p
 QString PresetFileActions::dialogDirectory()
 {
     if (m_presetDirectory.isEmpty() || !QFileInfo(m_presetDirectory).isDir())
-        m_presetDirectory = QStringLiteral("/");
+        m_presetDirectory = documentsFolder();
     return m_presetDirectory;
+}
+
+QString PresetFileActions::suggestedSavePath(bool single)
+{
+    const int language = m_host.englishInterface() ? PresetNames::English : PresetNames::Chinese;
+    const QString program = PresetNames::currentProgram(m_image.groupName(0), language);
+    return QDir(dialogDirectory())
+        .filePath(fileNameFor(program) + QLatin1String(single ? SingleExtension : WholeExtension));
 }
 
 void PresetFileActions::rememberDirectory(const QString& file)
@@ -73,6 +111,18 @@ void PresetFileActions::show(PresetMessage id)
 {
     if (m_sink)
         m_sink->showPresetMessage(makeNotice(id, translatedText(id)));
+}
+
+// A saved file is found again by its full path; the box stays until it is read.
+void PresetFileActions::showSaved(PresetMessage id, const QString& path)
+{
+    if (!m_sink)
+        return;
+    PresetNotice notice = makeNotice(id, translatedText(id));
+    notice.detail = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    notice.buttonLayout = msgbox::Ok;
+    notice.closeAfterMs = 0;
+    m_sink->showPresetMessage(notice);
 }
 
 // A failed save says which file and why, so the user can pick another place.
@@ -143,6 +193,13 @@ bool PresetFileActions::openSinglePreset(const QString& path, bool snapshotFirst
 
 bool PresetFileActions::restoreSnapshot(const QString& path)
 {
+    if (path.endsWith(QLatin1String(WholeExtension))) {
+        if (!m_host.isConnected()) {
+            show(PresetMessage::NoDevice);
+            return false;
+        }
+        return openWholeMachine(path, false);
+    }
     const bool nameFromFile = m_nameFromFile;
     m_nameFromFile = false;
     const bool restored = openSinglePreset(path, false);
@@ -152,7 +209,35 @@ bool PresetFileActions::restoreSnapshot(const QString& path)
 
 bool PresetFileActions::openAllPreset(const QString& path)
 {
-    m_host.snapshotBefore(PresetHost::Replacing::PresetFile);
+    return openWholeMachine(path, true);
+}
+
+// `userFile`: a file the user opened, asked about and kept as a snapshot
+// first; else a snapshot put back, under the names it was taken with.
+bool PresetFileActions::openWholeMachine(const QString& path, bool userFile)
+{
+    // A caller's preloaded bytes are what is checked and loaded.
+    const FileRead file = m_document.readOnce(path);
+    if (!file.ok() || !PresetReader::readFile(file.bytes, false).ok) {
+        m_document.preload(path, file);
+        return loadWholeMachine(path, false); // refused, with the reader's messages
+    }
+    const QString question =
+        userFile ? tr("加载整机场景文件“%1”会重写处理器中的全部调音。").arg(QFileInfo(path).fileName())
+                 : QString();
+    const QPointer<PresetFileActions> self(this);
+    return m_host.replaceWholeMachine(question, [self, path, file, userFile] {
+        if (!self)
+            return false;
+        self->m_document.preload(path, file); // what was checked, even if the file has changed since
+        return self->loadWholeMachine(path, userFile);
+    });
+}
+
+bool PresetFileActions::loadWholeMachine(const QString& path, bool userFile)
+{
+    if (userFile)
+        m_host.snapshotBefore(PresetHost::Replacing::WholeMachineFile);
     m_pending.presetTransferHold = true;
     m_host.holdOffMirroring(WholeMachineHoldOffMs);
     m_document.setEnglish(m_host.englishInterface());
@@ -163,7 +248,12 @@ bool PresetFileActions::openAllPreset(const QString& path)
         return false;
     }
     m_pending.wholeMachineDownload = true;
+    const bool nameFromFile = m_nameFromFile;
+    m_nameFromFile = nameFromFile && userFile;
     afterLoad(path, false);
+    m_nameFromFile = nameFromFile;
+    if (!userFile)
+        emit updateEffName(); // the names it was taken with, the current preset's included
     return true;
 }
 
@@ -176,7 +266,7 @@ bool PresetFileActions::saveSinglePreset(const QString& chosen)
         return false;
     }
     setCurrentNameFromFile(path, true);
-    show(PresetMessage::SingleSaved);
+    showSaved(PresetMessage::SingleSaved, path);
     return true;
 }
 
@@ -205,12 +295,16 @@ bool PresetFileActions::SaveAllPresetFile()
         emit backupWritten(written ? backup.path() : QString());
         return written;
     }
-    if (!m_document.write(m_pendingWholeMachineFile, false)) {
-        showSaveFailure(PresetMessage::WholeSaveFailed, m_pendingWholeMachineFile);
+    // The slots are read for other ends too (before a whole machine is replaced).
+    const QString path = std::exchange(m_pendingWholeMachineFile, QString());
+    if (path.isEmpty())
+        return false;
+    if (!m_document.write(path, false)) {
+        showSaveFailure(PresetMessage::WholeSaveFailed, path);
         return false;
     }
-    setCurrentNameFromFile(m_pendingWholeMachineFile, false);
-    show(PresetMessage::WholeSaved);
+    setCurrentNameFromFile(path, false);
+    showSaved(PresetMessage::WholeSaved, path);
     return true;
 }
 
@@ -231,7 +325,7 @@ void PresetFileActions::OnSaveSiglePreset()
         return;
     const QString path =
         m_dialogs->saveFileName(caption(QT_TRANSLATE_NOOP("PresetFileBtn", "另存为电脑上场景文件")),
-                                dialogDirectory(), QLatin1String(SingleFilter));
+                                suggestedSavePath(true), QLatin1String(SingleFilter));
     if (!path.isEmpty())
         saveSinglePreset(path);
 }
@@ -251,7 +345,7 @@ void PresetFileActions::OnSaveAllPreset()
     if (!m_dialogs)
         return;
     requestSaveAllPreset(m_dialogs->saveFileName(caption(QT_TRANSLATE_NOOP("PresetFileBtn", "保存整机场景")),
-                                                 dialogDirectory(), QLatin1String(WholeFilter)));
+                                                 suggestedSavePath(false), QLatin1String(WholeFilter)));
 }
 
 } // namespace vqd

@@ -29,19 +29,27 @@ public:
 
     PresetDocument& document() { return m_document; }
 
-    // Where the next file dialog opens: the remembered folder, or "/" when it
-    // is empty or no longer exists.
+    // Where the next file dialog opens: the remembered folder, or the user's
+    // documents folder (made when missing) when none is remembered or it no
+    // longer exists.
     QString dialogDirectory();
+    // What a save dialog starts with: that folder and the current program's
+    // name, made fit for a file name, with the kind's extension.
+    QString suggestedSavePath(bool single);
     QString presetDirectory() const { return m_presetDirectory; }
     QString pendingWholeMachineFile() const { return m_pendingWholeMachineFile; }
 
     // `snapshotFirst`: keep the tuning it replaces as an automatic snapshot
     // (not when the file is itself a snapshot being restored).
     bool openSinglePreset(const QString& path, bool snapshotFirst = true);
-    // A snapshot put back: loaded as a single preset with the program name it
+    // A snapshot put back: loaded as a single preset, or a whole-machine one
+    // (which needs the processor) as a whole-machine file, with the names it
     // was taken with, and no snapshot of its own first.
     bool restoreSnapshot(const QString& path);
     bool saveSinglePreset(const QString& path);
+    // The file is checked first: one that would be refused is refused at once.
+    // A good one is loaded through the host's replaceWholeMachine(), after a
+    // question naming the file; true when it is, or will be, loaded.
     bool openAllPreset(const QString& path);
     // The save operations add the kind's extension to a path that lacks it.
     // Remembers the file and asks the processor for its six slots; the file is
@@ -78,7 +86,10 @@ private:
     bool m_nameFromFile = true;
     void rememberDirectory(const QString& file);
     void afterLoad(const QString& path, bool single);
+    bool openWholeMachine(const QString& path, bool userFile);
+    bool loadWholeMachine(const QString& path, bool userFile);
     void show(PresetMessage id);
+    void showSaved(PresetMessage id, const QString& path);
     void showSaveFailure(PresetMessage id, const QString& path);
 
     ParameterImage& m_image;

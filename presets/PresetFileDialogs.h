@@ -5,7 +5,8 @@
 namespace vqd {
 
 // The file dialogs, kept apart from the file logic so that the logic runs with
-// plain paths. An empty answer means the dialog was cancelled.
+// plain paths. An empty answer means the dialog was cancelled. A save's
+// `directory` may end in the file name the dialog suggests.
 class PresetFileDialogs
 {
 public:

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 namespace vqd {
 
 // What the preset file code needs from the main window. The window implements
@@ -11,6 +15,7 @@ public:
     enum class Replacing
     {
         PresetFile,
+        WholeMachineFile,
         FactoryPreset,
         Fit,
         DataClear,
@@ -30,8 +35,22 @@ public:
     virtual void resetEqPage() = 0;
     virtual void refreshPages(bool afterFileLoad) = 0;
     // Keeps the tuning as it is now as an automatic snapshot, so that what
-    // `what` replaces can be had back. Nothing by default (tests, the tool).
+    // `what` replaces can be had back; a whole-machine file and a factory
+    // preset replace the whole machine, which the snapshot then holds.
+    // Nothing by default (tests, the tool).
     virtual void snapshotBefore(Replacing what) { (void)what; }
+    // Runs `load`, which rewrites the whole machine, the processor's six slots
+    // included, once what it replaces is kept: after `question` (when not
+    // empty) has been answered yes, with what will be replaced listed under
+    // it, and after the processor's slots have been read when the image does
+    // not hold them. `load` may so run later, or never: not after a "no", nor
+    // when the slots cannot be read. False when it will not run or ran and
+    // failed. At once by default (tests, the tool).
+    virtual bool replaceWholeMachine(const QString& question, std::function<bool()> load)
+    {
+        (void)question;
+        return load();
+    }
 };
 
 } // namespace vqd

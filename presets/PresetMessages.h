@@ -37,6 +37,8 @@ struct PresetNotice
     msgbox::Type type;
     msgbox::Layout buttonLayout;
     int closeAfterMs;
+    // A second, smaller line under the text: the file a save wrote.
+    QString detail{};
 };
 
 const char* chineseText(PresetMessage id);

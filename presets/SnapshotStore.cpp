@@ -16,6 +16,7 @@ namespace vqd {
 
 namespace {
 const char* const Suffix = ".jssh";
+const char* const WholeSuffix = ".jsah";
 const char* const InfoSuffix = ".json";
 // Snapshots are named to the millisecond: more taken names than this are not
 // snapshots of this tool.
@@ -23,7 +24,7 @@ constexpr int MaxTakenNames = 100;
 
 QString infoPathOf(const QString& file)
 {
-    return file.left(file.size() - int(qstrlen(Suffix))) + QLatin1String(InfoSuffix);
+    return file.left(file.lastIndexOf(QLatin1Char('.'))) + QLatin1String(InfoSuffix);
 }
 } // namespace
 
@@ -37,7 +38,7 @@ QString SnapshotStore::defaultFolder()
 }
 
 bool SnapshotStore::save(ParameterImage& image, const QString& name, const QString& note, bool automatic,
-                         Snapshot* saved, QString* error)
+                         Snapshot* saved, QString* error, bool wholeMachine)
 {
     const auto fail = [error](const QString& why) {
         if (error)
@@ -54,6 +55,8 @@ bool SnapshotStore::save(ParameterImage& image, const QString& name, const QStri
     snapshot.name = name;
     snapshot.note = note;
     snapshot.automatic = automatic;
+    snapshot.wholeMachine = wholeMachine;
+    const char* const suffix = wholeMachine ? WholeSuffix : Suffix;
     const QString stem =
         QDir(m_folder).filePath(snapshot.taken.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
 
@@ -64,10 +67,17 @@ bool SnapshotStore::save(ParameterImage& image, const QString& name, const QStri
     newPrivateFile.replace = false;
     PresetDocument document(image);
     for (int n = 1;; ++n) {
-        snapshot.file = stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QLatin1String(Suffix);
-        if (document.write(snapshot.file, true, newPrivateFile))
+        const QString numbered = stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+        snapshot.file = numbered + QLatin1String(suffix);
+        // The note file belongs to the name without its suffix: a name the
+        // other kind holds is taken as well.
+        const QFileInfo other(numbered + QLatin1String(wholeMachine ? Suffix : WholeSuffix));
+        const bool otherKind = other.exists() || other.isSymLink();
+        if (!otherKind && document.write(snapshot.file, !wholeMachine, newPrivateFile))
             break;
-        if (!document.nameTaken() || n == MaxTakenNames)
+        if (n == MaxTakenNames)
+            return fail(otherKind ? QStringLiteral("%1: every name is taken").arg(numbered) : document.errorString());
+        if (!otherKind && !document.nameTaken())
             return fail(document.errorString());
     }
     QJsonObject info{{QStringLiteral("name"), name},
@@ -99,10 +109,12 @@ QVector<Snapshot> SnapshotStore::list() const
     QVector<Snapshot> snapshots;
     const QDir dir(m_folder);
     const QStringList files =
-        dir.entryList({QStringLiteral("*") + QLatin1String(Suffix)}, QDir::Files | QDir::Readable);
+        dir.entryList({QStringLiteral("*") + QLatin1String(Suffix), QStringLiteral("*") + QLatin1String(WholeSuffix)},
+                      QDir::Files | QDir::Readable);
     for (const QString& name : files) {
         Snapshot s;
         s.file = dir.filePath(name);
+        s.wholeMachine = name.endsWith(QLatin1String(WholeSuffix));
         QFile infoFile(infoPathOf(s.file));
         // A snapshot whose note was lost still holds its tuning: it is listed by its file's time.
         QJsonObject info;

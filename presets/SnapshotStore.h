@@ -9,14 +9,16 @@ namespace vqd {
 class ParameterImage;
 
 // A tuning kept with the tool: the current program as a single preset file,
-// with its name, a note line and when it was taken beside it.
+// or the whole machine (the six slots included) as a whole-machine file, with
+// its name, a note line and when it was taken beside it.
 struct Snapshot
 {
     QString file; // the preset file
     QString name;
     QString note;
     QDateTime taken;
-    bool automatic = false; // taken by the tool before it replaced the tuning
+    bool automatic = false;    // taken by the tool before it replaced the tuning
+    bool wholeMachine = false; // a whole-machine file
 };
 
 // The snapshots of one folder (by default in the user's data folder). Files
@@ -33,9 +35,10 @@ public:
     static QString defaultFolder();
     QString folder() const { return m_folder; }
 
-    // Saves the working copy's program; false with the reason in `error`.
+    // Saves the working copy's program, or with `wholeMachine` its whole
+    // machine; false with the reason in `error`.
     bool save(ParameterImage& image, const QString& name, const QString& note, bool automatic,
-              Snapshot* saved = nullptr, QString* error = nullptr);
+              Snapshot* saved = nullptr, QString* error = nullptr, bool wholeMachine = false);
     // Newest first.
     QVector<Snapshot> list() const;
     bool remove(const Snapshot& snapshot);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 
 void vqdInitFactoryPresetResources();
@@ -39,7 +40,7 @@ QString SystemPresetLoader::locate(int type) const
     return path;
 }
 
-bool SystemPresetLoader::loadSystemPreset(int type)
+bool SystemPresetLoader::loadSystemPreset(int type, const QString& question)
 {
     if (!m_host.isConnected()) {
         if (m_sink)
@@ -55,6 +56,13 @@ bool SystemPresetLoader::loadSystemPreset(int type)
         return false;
     file.close();
 
+    // The host may run the load once the processor's slots have been read.
+    const QPointer<SystemPresetLoader> self(this);
+    return m_host.replaceWholeMachine(question, [self, path, type] { return self && self->load(path, type); });
+}
+
+bool SystemPresetLoader::load(const QString& path, int type)
+{
     m_host.snapshotBefore(PresetHost::Replacing::FactoryPreset);
     m_image.markCustom();
     m_host.resetEqPage();

@@ -30,7 +30,9 @@ public:
     // when missing; empty when it cannot be created.
     QString locate(int type) const;
 
-    bool loadSystemPreset(int type);
+    // Asks the host to load it with `question` first (see
+    // PresetHost::replaceWholeMachine). False when it will not be loaded.
+    bool loadSystemPreset(int type, const QString& question = QString());
 
     // Status hold-off when the load starts and again when the file has been read.
     static constexpr int HoldOffMs = 800;
@@ -39,6 +41,8 @@ signals:
     void updateEffName();
 
 private:
+    bool load(const QString& path, int type);
+
     ParameterImage& m_image;
     PendingOperations& m_pending;
     PresetHost& m_host;

@@ -28,6 +28,7 @@
 #include "StartSplash.h"
 #include "TMK360.h"
 #include "Theme.h"
+#include "WholeMachineLoad.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -130,6 +131,27 @@ int main(int argc, char* argv[])
     auto* box = new QMsgBox(msgbox::UsbDisconnected, msgbox::Notice,
                             QCoreApplication::translate("vqd::LinkController", "USB连接已断开"), &window);
     shoot(box, out, "msg-disconnected");
+    // A saved preset names its file; a long path breaks at its separators.
+    auto* saved = new QMsgBox(msgbox::Tip, msgbox::Ok,
+                              QCoreApplication::translate("PresetFileBtn", "保存场景成功"), &window);
+    saved->setInformativeText(QStringLiteral(
+        "/home/installer-with-a-long-name/Documents/Customers/2026/Garage tunings/Studio.jssh"));
+    shoot(saved, out, "msg-preset-saved");
+    // Before a whole-machine file: what it replaces, the stored slots by name.
+    ParameterImage stored;
+    stored.initialise();
+    stored.setGroupName(0, QStringLiteral("GTI 3way+Sub"));
+    stored.setGroupName(2, QStringLiteral("GTI 3way+Sub"));
+    stored.setGroupName(5, QStringLiteral("两分频音质"));
+    for (int slot : {1, 3, 4, 6})
+        stored.setGroupName(slot, QString());
+    auto* replacing = new QMsgBox(
+        msgbox::Tip, msgbox::CancelOk,
+        QCoreApplication::translate("vqd::PresetFileActions", "加载整机场景文件“%1”会重写处理器中的全部调音。")
+                .arg(QStringLiteral("Shop.jsah")) +
+            QStringLiteral("\n\n") + WholeMachineLoad::replacedText(stored, Language::instance().code()),
+        &window);
+    shoot(replacing, out, "msg-whole-machine");
 
     // ---- Home and Mixer pages with a tuning of their own ----
     // Bluetooth as main and mix source (the mix tile greyed), 35 % attenuation,
@@ -223,6 +245,9 @@ int main(int argc, char* argv[])
                                 QCoreApplication::translate("vqd::TMK360", "自动：加载预设文件之前"), true);
         window.snapshots().save(image, QStringLiteral("SQ final"),
                                 QStringLiteral("judged at the driver's seat"), false);
+        window.snapshots().save(image, QStringLiteral("SQ final"),
+                                QCoreApplication::translate("vqd::TMK360", "自动：加载出厂预设之前"), true, nullptr,
+                                nullptr, true);
         shoot(new SnapshotsDlg(window.snapshots(), image, QStringLiteral("Daily drive"), &window), out,
               "dlg-snapshots");
     }

@@ -289,12 +289,16 @@ void TestKeptTuning::cutOffDownloadIsSentAgain()
         passStartGuard(tuner);
     }
 
+    // A whole-machine file reads the processor's six slots (72 requests) before its batch.
+    const int reads = whole ? 72 : 0;
     SimFaults faults;
     if (refused)
-        faults.rejectEvery = tuner.sim().requestCount() + cutAfter;
+        faults.rejectEvery = tuner.sim().requestCount() + reads + cutAfter;
     else
-        faults.unplugAfter = tuner.sim().requestCount() + cutAfter;
+        faults.unplugAfter = tuner.sim().requestCount() + reads + cutAfter;
     tuner.sim().setFaults(faults);
+    if (whole)
+        QMsgBox::setNextAnswer(QMsgBox::Next); // the warning that lists what the file replaces
     QMsgBox::setNextAnswer(QMsgBox::Next);
     if (kind == int(Cut::SlotStore)) {
         QVERIFY(storeToSlot(tuner, 3, QStringLiteral("Slot three")));

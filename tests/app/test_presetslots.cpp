@@ -5,6 +5,7 @@
 #include "PresetFileBtn.h"
 #include "PresetPanelActions.h"
 #include "QtPresetFileDialogs.h"
+#include "WholeMachineActions.h"
 
 #include <QMenu>
 #include <QTextCodec>
@@ -205,8 +206,7 @@ private slots:
         QVERIFY(tuner.waitIdle());
         tuner.clearLog();
         const int shown = QMsgBox::shownCount();
-        passStartGuard(tuner);
-        chooseSystemPreset(tuner, 1, answer);
+        loadFactoryPreset(tuner, 1, answer);
         QVERIFY(tuner.waitIdle());
         QCOMPARE(QMsgBox::shownCount(), shown + 1);
         QVERIFY(QMsgBox::lastShown().text.startsWith(QStringLiteral("当前切换会改变功放输出模式")));
@@ -215,10 +215,12 @@ private slots:
             QVERIFY(tuner.requestsBesidesStatus().isEmpty());
             return;
         }
-        // Master off first, master on after the six slots (part of the batch's 98 requests).
+        // The slots read first (72 requests), then master off, master on after
+        // the six slots (part of the batch's 98 requests).
         const QVector<QByteArray> sent = tuner.requestsBesidesStatus();
-        QVERIFY(sent.size() >= 98);
-        QCOMPARE(sent.first(), masterFrame(tuner.sim().systemRecord(), false));
+        QVERIFY(sent.size() >= 72 + 98);
+        QCOMPARE(sent.at(71), wireFrame(0xA2, 6, 4, 11, 0x77, QByteArray(8, '\0')));
+        QCOMPARE(sent.at(72), masterFrame(tuner.sim().systemRecord(), false));
         QCOMPARE(tuner.image.groupName(0), QStringLiteral("两分频音质"));
         QCOMPARE(tuner.sim().group(0).left(16), gbk(QStringLiteral("两分频音质")).leftJustified(16, '\0'));
         QCOMPARE(tuner.window->presetNameLabel()->text(), QStringLiteral("当前音效：两分频音质"));

@@ -1,10 +1,14 @@
-// Rows of the window-to-wire table: the preset panel of the Home page.
+// Rows of the window-to-wire table: the preset panel of the Home page, and
+// the loads that rewrite the whole processor, its slots included (a factory
+// system preset, a whole-machine file), with their taking back.
 #include "LoopbackTransport.h"
 #include "PresetDocument.h"
 #include "PresetPanelActions.h"
+#include "WholeMachineActions.h"
 #include "WireActions.h"
 #include "WireRows.h"
 
+#include <QTemporaryDir>
 #include <QTextCodec>
 
 void vqdInitFactoryPresetResources();
@@ -18,10 +22,7 @@ QByteArray gbk(const QString& text)
     return QTextCodec::codecForName("GBK")->fromUnicode(text);
 }
 
-// The whole-machine batch of a factory preset, from the preset file itself:
-// master off, system items 2, 5, 6, 7, 52 and 8, the current program's
-// twelve output blocks, each slot's name and twelve blocks, master on. The
-// current program's new name follows the batch.
+// The whole-machine batch of a factory preset, from the preset file itself.
 QByteArrayList systemPresetFrames(const QString& resource)
 {
     vqdInitFactoryPresetResources();
@@ -29,29 +30,43 @@ QByteArrayList systemPresetFrames(const QString& resource)
     file.initialise();
     if (!PresetDocument(file).read(resource, false))
         return {};
-    const ImageLock lock(file);
-    const auto bytes = [](const quint8* at, int size) {
-        return QByteArray(reinterpret_cast<const char*>(at), size);
-    };
-    const QByteArray system = bytes(file.systemBytes(lock, ParameterImage::Copy::Shadow), layout::SystemSize);
-    QByteArrayList frames{masterFrame(system, false)};
-    // Item 5 goes out while the transfer keeps the master off.
-    frames << systemFrame(system, 2, 0) << masterFrame(system, false);
-    const int items[][2] = {{6, 16}, {7, 24}, {52, 32}, {8, 40}};
-    for (const auto& item : items)
-        frames << systemFrame(system, item[0], item[1]);
-    for (int channel = 0; channel < 12; ++channel)
-        frames << wireFrame(0xA1, 0, 4, channel, 0,
-                            bytes(file.outputBytes(lock, channel, ParameterImage::Copy::Shadow), 296));
-    for (int slot = 1; slot <= 6; ++slot) {
-        frames << wireFrame(0xA1, slot, 9, 0, 0, bytes(file.groupBytes(lock, slot), 16));
-        for (int channel = 0; channel < 12; ++channel)
-            frames << wireFrame(
-                0xA1, slot, 4, channel, 0,
-                bytes(file.outputBytes(lock, channel, ParameterImage::Copy::Working, slot), 296));
+    return wholeMachineFrames(file);
+}
+
+// A whole-machine file of the factory tuning with a delay on output 3 and a
+// slot 4 of its own; the image it leaves, once opened as "Shop.jsah", sends
+// this batch: the current program becomes "Shop", no longer a stored slot.
+const QString& shopFile()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        ParameterImage shop;
+        shop.initialise();
+        {
+            const ImageLock lock(shop);
+            shop.outputBytes(lock, 2)[out::Delay] = 48;
+            std::memcpy(shop.groupBytes(lock, 4), shop.groupBytes(lock, 0), layout::GroupSize);
+        }
+        shop.setGroupName(4, QStringLiteral("Shop slot"));
+        const QString file = folder.filePath(QStringLiteral("Shop.jsah"));
+        PresetDocument(shop).write(file, false);
+        return file;
+    }();
+    return path;
+}
+
+QByteArrayList shopFrames(const QByteArray& processorMemory)
+{
+    ParameterImage image;
+    image.initialise();
+    loadMemory(image, processorMemory); // the system bytes the file does not hold
+    if (!PresetDocument(image).read(shopFile(), false))
+        return {};
+    {
+        const ImageLock lock(image);
+        image.systemBytes(lock, ParameterImage::Copy::Shadow)[sys::CurrentPreset] = 0;
     }
-    frames << masterFrame(system, true);
-    return frames;
+    return wholeMachineFrames(image) << nameWriteFrame(0, "Shop");
 }
 
 } // namespace
@@ -87,13 +102,74 @@ void addPresetPanelRows()
                           currentPresetFrame(system, 0)};
     QTest::addRow("Presets: deleting slot 4 refused")
         << Action([](TunerFixture& t) { deleteSlot(t, 4, QMsgBox::Cancel); }) << QByteArrayList{};
+    // A factory preset replaces the slots too: they are read first, for the
+    // snapshot and the undo step.
     QTest::addRow("Presets: two-way factory preset chosen")
-        << Action([](TunerFixture& t) {
-               passStartGuard(t);
-               chooseSystemPreset(t, 1);
-           })
-        << (systemPresetFrames(QStringLiteral(":/Theme/Default/Two_way.jsah"))
+        << Action([](TunerFixture& t) { loadFactoryPreset(t, 1); })
+        << (allSlotReads() + systemPresetFrames(QStringLiteral(":/Theme/Default/Two_way.jsah"))
             << nameWriteFrame(0, gbk(QStringLiteral("两分频音质"))));
+
+    // From here on slot 2 holds the current program as "GTI 3way+Sub" before the action.
+    const QByteArray stored = withStoredSlot(sim.memory(), StoredSlot, storedSlotName().toLatin1());
+    const QByteArrayList threeWay = systemPresetFrames(QStringLiteral(":/Theme/Default/Three_way.jsah"))
+                                    << nameWriteFrame(0, gbk(QStringLiteral("至尊系统")));
+    // The whole machine as it was, and the program's name, which the batch leaves out.
+    const QByteArrayList storedBack = wholeMachineFrames(stored) << nameWriteFrame(0, storedSlotName().toLatin1());
+    const auto afterStoring = [](std::function<void(TunerFixture&)> act) {
+        return Action([act](TunerFixture& t) {
+            storeNamedSlot(t);
+            t.clearLog();
+            act(t);
+        });
+    };
+    QTest::addRow("Presets: three-way factory preset refused at the warning")
+        << afterStoring([](TunerFixture& t) { loadFactoryPreset(t, 2, QMsgBox::Cancel); }) << QByteArrayList{};
+    QTest::addRow("Presets: three-way factory preset, undone with Ctrl+Z")
+        << afterStoring([](TunerFixture& t) {
+               loadFactoryPreset(t, 2);
+               QVERIFY(t.waitIdle());
+               pressShortcut(t, Qt::Key_Z);
+           })
+        << (allSlotReads() + threeWay + storedBack);
+    QTest::addRow("Presets: three-way factory preset, undone, redone with Ctrl+Y")
+        << afterStoring([](TunerFixture& t) {
+               loadFactoryPreset(t, 2);
+               QVERIFY(t.waitIdle());
+               pressShortcut(t, Qt::Key_Z);
+               QVERIFY(t.waitIdle());
+               pressShortcut(t, Qt::Key_Y);
+           })
+        << (allSlotReads() + threeWay + storedBack + threeWay);
+    QTest::addRow("Presets: three-way factory preset, its snapshot restored")
+        << afterStoring([](TunerFixture& t) {
+               loadFactoryPreset(t, 2);
+               QVERIFY(t.waitIdle());
+               restoreNewestSnapshot(t);
+           })
+        << (allSlotReads() + threeWay + storedBack);
+    // After a replug the tool no longer knows what the slots hold: read again.
+    QTest::addRow("Presets: three-way factory preset, replugged, its snapshot restored")
+        << afterStoring([](TunerFixture& t) {
+               loadFactoryPreset(t, 2);
+               QVERIFY(t.waitIdle());
+               replug(t);
+               QVERIFY(t.waitIdle());
+               restoreNewestSnapshot(t);
+           })
+        << (allSlotReads() + threeWay + reconnectFrames() + allSlotReads() + storedBack);
+    QTest::addRow("File: whole-machine file refused at the warning")
+        << afterStoring([](TunerFixture& t) { openWholeMachineFile(t, shopFile(), QMsgBox::Cancel); })
+        << QByteArrayList{};
+    QTest::addRow("File: whole-machine file opened")
+        << afterStoring([](TunerFixture& t) { openWholeMachineFile(t, shopFile()); })
+        << (allSlotReads() + shopFrames(stored));
+    QTest::addRow("File: whole-machine file, undone with Ctrl+Z")
+        << afterStoring([](TunerFixture& t) {
+               openWholeMachineFile(t, shopFile());
+               QVERIFY(t.waitIdle());
+               pressShortcut(t, Qt::Key_Z);
+           })
+        << (allSlotReads() + shopFrames(stored) + storedBack);
 }
 
 } // namespace tunertest

@@ -23,6 +23,17 @@ QByteArray bytesOf(const ParameterImage& image)
     return bytes;
 }
 
+// Group `group` of an image, or of a whole machine as captureMachine() lays it out.
+QByteArray groupOf(const ParameterImage& image, int group)
+{
+    const ImageLock lock(image);
+    return QByteArray(reinterpret_cast<const char*>(image.groupBytes(lock, group)), layout::GroupSize);
+}
+QByteArray groupOf(const QByteArray& machine, int group)
+{
+    return machine.mid(layout::SystemSize + group * layout::GroupSize, layout::GroupSize);
+}
+
 using Edit = std::function<void(ParameterImage&)>;
 
 } // namespace
@@ -178,6 +189,63 @@ private slots:
         QVERIFY(!history.canUndo());
         QVERIFY(history.redo());
         QCOMPARE(image.output(0).bandGain(1), 620);
+    }
+
+    // A load that rewrote the whole machine is one step that holds it whole:
+    // undo and redo put back the system record, the program and the slots,
+    // but not the processor's device information, nor a slot the user stored
+    // after the load.
+    void wholeMachineStep()
+    {
+        ParameterImage image;
+        image.initialise();
+        QVERIFY(image.setGroupName(1, QStringLiteral("Kept one")));
+        TuningHistory history(image);
+        image.output(1).setBandGain(2, 610); // an edit before the load: a step of its own
+        QVERIFY(history.record());
+        const QByteArray before = history.captureMachine();
+
+        {
+            const ImageLock lock(image);
+            for (int group = 0; group < layout::GroupCount; ++group)
+                image.outputBytes(lock, 4, ParameterImage::Copy::Working, group)[out::Delay] = quint8(30 + group);
+            image.systemBytes(lock)[sys::CurrentPreset] = 0;
+            image.systemBytes(lock)[sys::Roles] = 9;
+        }
+        QVERIFY(image.setGroupName(1, QStringLiteral("Loaded one")));
+        QVERIFY(image.setGroupName(2, QStringLiteral("Loaded two")));
+        history.recordWholeMachine(before);
+        QVERIFY(!history.record());
+        const QByteArray after = history.captureMachine();
+        const QByteArray loadedTwo = groupOf(image, 2);
+
+        // After the load: slot 2 stored, and the serial number read again.
+        QVERIFY(image.setGroupName(2, QStringLiteral("Mine")));
+        {
+            const ImageLock lock(image);
+            image.systemBytes(lock)[sys::SerialNumber] = 'Q';
+        }
+        const QByteArray mine = groupOf(image, 2);
+
+        QVERIFY(history.undoIsWholeMachine());
+        QVERIFY(history.undo());
+        QCOMPARE(history.captureMachine().left(sys::DeviceInfo), before.left(sys::DeviceInfo));
+        QCOMPARE(groupOf(image, 0), groupOf(before, 0));
+        QCOMPARE(groupOf(image, 1), groupOf(before, 1));
+        QCOMPARE(image.groupName(1), QStringLiteral("Kept one"));
+        QCOMPARE(groupOf(image, 2), mine);
+        QCOMPARE(char(history.captureMachine().at(sys::SerialNumber)), 'Q');
+
+        QVERIFY(history.redoIsWholeMachine());
+        QVERIFY(history.redo());
+        QCOMPARE(groupOf(image, 1), groupOf(after, 1));
+        QCOMPARE(groupOf(image, 2), mine);
+        QVERIFY(groupOf(image, 2) != loadedTwo);
+
+        QVERIFY(history.undo());
+        QVERIFY(!history.undoIsWholeMachine());
+        QVERIFY(history.undo());
+        QCOMPARE(image.output(1).bandGain(2), 600);
     }
 
     void theOldestStepsGo()

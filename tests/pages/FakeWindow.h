@@ -2,6 +2,7 @@
 
 #include "MainWindowRef.h"
 
+#include <QStringList>
 #include <QVector>
 
 // File dialogs answered by the test: the next open dialog returns `nextOpen`.
@@ -23,6 +24,9 @@ public:
     QVector<int> holdOffs;
     int refreshes = 0;
     int nameRefreshes = 0;
+    // What a whole-machine load asked, and the answer it gets.
+    QStringList wholeMachineQuestions;
+    bool replaceWholeMachineAnswer = true;
 
     bool isConnected() const override { return connected; }
     bool englishInterface() const override { return false; }
@@ -31,4 +35,9 @@ public:
     void refreshPages(bool) override { ++refreshes; }
     void refreshPresetName() override { ++nameRefreshes; }
     vqd::PresetFileDialogs& fileDialogs() override { return dialogs; }
+    bool replaceWholeMachine(const QString& question, std::function<bool()> load) override
+    {
+        wholeMachineQuestions.append(question);
+        return replaceWholeMachineAnswer && load();
+    }
 };

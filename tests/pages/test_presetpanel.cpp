@@ -159,22 +159,24 @@ private slots:
         panel.setClock(clock);
         QTemporaryDir documents;
         panel.systemPresetLoader().setDocumentsFolder(documents.path());
-        const int shown = QMsgBox::shownCount();
+        // The window asks before a whole machine is replaced.
+        const QStringList& asked = f.window.wholeMachineQuestions;
 
         panel.systemBox()->setCurrentIndex(1);
-        QCOMPARE(QMsgBox::shownCount(), shown);
+        QVERIFY(asked.isEmpty());
         clock.advance(MCUPreset_Load_Save_Dlg::StartGuardMs);
         QVERIFY(!panel.startGuardActive());
 
         panel.retranslate();
         clock.advance(MCUPreset_Load_Save_Dlg::StartGuardMs - 1);
         panel.systemBox()->setCurrentIndex(2);
-        QCOMPARE(QMsgBox::shownCount(), shown);
+        QVERIFY(asked.isEmpty());
         clock.advance(1);
 
-        QMsgBox::setNextAnswer(QMsgBox::Cancel);
+        f.window.replaceWholeMachineAnswer = false;
         panel.systemBox()->setCurrentIndex(0);
-        QCOMPARE(QMsgBox::shownCount(), shown + 1);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].startsWith(QStringLiteral("当前切换会改变功放输出模式")));
         QVERIFY(!f.pending.wholeMachineDownload && !f.pending.presetTransferHold);
         QCOMPARE(panel.systemBox()->currentIndex(), 0);
     }

@@ -38,6 +38,29 @@ QSettings presetSettings()
 {
     return QSettings("NV VQD-R260", "PC_File");
 }
+
+// A window that asks about a whole-machine load and runs it later, once the
+// processor's slots are read.
+class AskingHost : public FakeHost
+{
+public:
+    bool replaceWholeMachine(const QString& question, std::function<bool()> load) override
+    {
+        questions << question;
+        held = std::move(load);
+        return true;
+    }
+    QStringList questions;
+    std::function<bool()> held;
+};
+
+// Slot 3's twelve output blocks and the current program's, end to end.
+QByteArray tuningOf(const ParameterImage& image)
+{
+    const ImageLock lock(image);
+    return area(image.groupBytes(lock, 0) + layout::MusicBlockOffset, layout::GroupSize - layout::MusicBlockOffset) +
+           area(image.groupBytes(lock, 3) + layout::MusicBlockOffset, layout::GroupSize - layout::MusicBlockOffset);
+}
 } // namespace
 
 class TestPresetFileActions : public QObject
@@ -53,6 +76,7 @@ private slots:
     void openSinglePreset();
     void openWholeMachineFile_data();
     void openWholeMachineFile();
+    void wholeMachineFileLoadedLater();
     void saveSinglePreset();
     void saveWholeMachineFileAfterSlotsArrive();
     void cancelledDialogsChangeNothing();
@@ -74,6 +98,8 @@ private:
 void TestPresetFileActions::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The dialogs start in the documents folder, under this home.
+    qputenv("HOME", m_dir.filePath("home").toLocal8Bit());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
     m_source.initialise();
     scribble(m_source, 3);
@@ -207,16 +233,56 @@ void TestPresetFileActions::openWholeMachineFile()
         QCOMPARE(m_image.groupName(0), QString("Club"));
 }
 
+// The window may run the load once it has read the processor's slots: the
+// bytes loaded then are the ones checked before it asked (a caller's
+// preloaded ones included), whatever the file holds by then. A file that
+// would be refused is refused at once, without a question.
+void TestPresetFileActions::wholeMachineFileLoadedLater()
+{
+    AskingHost host;
+    PresetFileActions actions(m_image, m_pending, host, &m_sink, nullptr);
+    QVERIFY(!actions.openAllPreset(m_dir.filePath("broken.jsah")));
+    QVERIFY(host.questions.isEmpty());
+    QCOMPARE(m_sink.texts(), QStringList{translatedText(PresetMessage::FileUnreadable)});
+
+    const QByteArray before = tuningOf(m_image);
+    const QString later = m_dir.filePath("Later.jsah");
+    QVERIFY(PresetDocument(m_source).write(later, false));
+    QVERIFY(actions.openAllPreset(later));
+    QCOMPARE(host.questions.size(), 1);
+    QVERIFY(host.questions[0].contains("Later.jsah"));
+    QCOMPARE(tuningOf(m_image), before);
+    QVERIFY(writeBytes(later, "rewritten meanwhile"));
+    QVERIFY(host.held());
+    QCOMPARE(tuningOf(m_image), tuningOf(m_source));
+    QVERIFY(m_pending.wholeMachineDownload);
+
+    m_image.initialise();
+    const QString pushed = m_dir.filePath("Pushed.jsah");
+    QVERIFY(writeBytes(pushed, "not what was checked"));
+    ParameterImage checked;
+    checked.initialise();
+    scribble(checked, 9);
+    QVERIFY(PresetDocument(checked).write(m_dir.filePath("Checked.jsah"), false));
+    actions.document().preload(pushed, readPresetFile(m_dir.filePath("Checked.jsah")));
+    QVERIFY(actions.openAllPreset(pushed));
+    QVERIFY(host.held());
+    QCOMPARE(tuningOf(m_image), tuningOf(checked));
+}
+
 void TestPresetFileActions::saveSinglePreset()
 {
     m_dialogs.answer = m_dir.filePath("out/Mine.jssh");
     QDir().mkpath(m_dir.filePath("out"));
     m_actions->OnSaveSiglePreset();
     QCOMPARE(m_dialogs.asked.size(), 1);
-    QCOMPARE(m_dialogs.asked[0], QStringList({"另存为电脑上场景文件", "/", "Config Files (*.jssh)"}));
+    QCOMPARE(m_dialogs.asked[0],
+             QStringList({"另存为电脑上场景文件", m_dir.filePath("home/Documents/自定义.jssh"),
+                          "Config Files (*.jssh)"}));
     QCOMPARE(m_sink.texts(), QStringList{"保存场景成功"});
+    QCOMPARE(m_sink.notices[0].detail, m_dir.filePath("out/Mine.jssh"));
     QCOMPARE(m_sink.notices[0].type, msgbox::Tip);
-    QCOMPARE(m_sink.notices[0].buttonLayout, msgbox::Notice);
+    QCOMPARE(m_sink.notices[0].buttonLayout, msgbox::Ok);
     QCOMPARE(m_image.groupName(0), QString("Mine"));
     QCOMPARE(presetSettings().value("Preset_Path").toString(), m_dir.filePath("out"));
     ParameterImage check;
@@ -226,7 +292,7 @@ void TestPresetFileActions::saveSinglePreset()
     m_sink.notices.clear();
     m_dialogs.answer = m_dir.filePath("missing/Other.jssh");
     m_actions->OnSaveSiglePreset();
-    QCOMPARE(m_dialogs.asked[1][1], m_dir.filePath("out"));
+    QCOMPARE(m_dialogs.asked[1][1], m_dir.filePath("out/Mine.jssh"));
     // The failure names the file and says why.
     QCOMPARE(m_sink.texts(), QStringList{"另存为电脑上场景保存错误\n" + m_dir.filePath("missing/Other.jssh") +
                                          ": cannot write: no such file or directory"});
@@ -246,7 +312,8 @@ void TestPresetFileActions::saveWholeMachineFileAfterSlotsArrive()
 {
     m_dialogs.answer = m_dir.filePath("All Six.jsah");
     m_actions->OnSaveAllPreset();
-    QCOMPARE(m_dialogs.asked[0], QStringList({"保存整机场景", "/", "Config Files (*.jsah)"}));
+    QCOMPARE(m_dialogs.asked[0], QStringList({"保存整机场景", m_dir.filePath("home/Documents/自定义.jsah"),
+                                              "Config Files (*.jsah)"}));
     QVERIFY(m_pending.readAllSlots);
     QVERIFY(!QFile::exists(m_dialogs.answer));
     QCOMPARE(presetSettings().value("Preset_Path").toString(), m_dir.path());
@@ -276,7 +343,8 @@ void TestPresetFileActions::cancelledDialogsChangeNothing()
     m_actions->OnSaveAllPreset();
     QCOMPARE(m_dialogs.asked.size(), 4);
     QCOMPARE(m_dialogs.asked[0][0], QString("加载电脑上场景文件"));
-    QCOMPARE(m_dialogs.asked[1], QStringList({"加载整机场景", "/", "Config Files (*.jsah)"}));
+    QCOMPARE(m_dialogs.asked[1],
+             QStringList({"加载整机场景", m_dir.filePath("home/Documents"), "Config Files (*.jsah)"}));
     QCOMPARE(snapshot(m_image), before);
     QVERIFY(!m_pending.readAllSlots && !m_pending.presetTransferHold && !m_pending.nameSend);
     QVERIFY(m_host.holdOffs.isEmpty());
@@ -288,7 +356,7 @@ void TestPresetFileActions::rememberedFolder()
 {
     presetSettings().setValue("Preset_Path", m_dir.filePath("gone"));
     m_actions.reset(makeActions());
-    QCOMPARE(m_actions->dialogDirectory(), QString("/"));
+    QCOMPARE(m_actions->dialogDirectory(), m_dir.filePath("home/Documents"));
 
     presetSettings().setValue("Preset_Path", m_dir.path());
     m_actions.reset(makeActions());

@@ -68,6 +68,35 @@ private slots:
         QCOMPARE(store.list().size(), 1);
     }
 
+    // A whole-machine snapshot holds the six slots; one taken in the same
+    // millisecond as a program snapshot keeps its own name and note.
+    void wholeMachineBesideAProgram()
+    {
+        QTemporaryDir dir;
+        SnapshotStore store(dir.path());
+        store.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 0)); });
+        ParameterImage image;
+        image.initialise();
+        QVERIFY(image.setGroupName(4, QStringLiteral("Slot four")));
+        image.output(2, ParameterImage::Copy::Working, 4).setDelay(77);
+        QVERIFY(store.save(image, QStringLiteral("program"), QStringLiteral("p"), true));
+        Snapshot whole;
+        QVERIFY(store.save(image, QStringLiteral("machine"), QStringLiteral("m"), true, &whole, nullptr, true));
+        QVERIFY(whole.wholeMachine);
+
+        const QVector<Snapshot> listed = store.list();
+        QCOMPARE(listed.size(), 2);
+        for (const Snapshot& s : listed) {
+            QCOMPARE(s.wholeMachine, s.name == QStringLiteral("machine"));
+            QCOMPARE(s.note, s.wholeMachine ? QStringLiteral("m") : QStringLiteral("p"));
+        }
+        ParameterImage restored;
+        restored.initialise();
+        QVERIFY(PresetDocument(restored).read(whole.file, false));
+        QCOMPARE(restored.groupName(4), QStringLiteral("Slot four"));
+        QCOMPARE(restored.output(2, ParameterImage::Copy::Working, 4).delay(), 77);
+    }
+
     void automaticOnesAreKeptToANumber()
     {
         QTemporaryDir dir;
