@@ -2,6 +2,7 @@
 
 #include "AMPDialog.h"
 #include "AboutDlg.h"
+#include "ShortcutsDlg.h"
 #include "AdvDlg.h"
 #include "ControlNames.h"
 #include "DelayOFFDlg.h"
@@ -47,6 +48,12 @@ OptionsMenuBtn::OptionsMenuBtn(ParameterImage& image, PendingOperations& pending
     m_chinese->setText(QStringLiteral("中文"));
     m_english->setText(QStringLiteral("English"));
     m_japanese->setText(QStringLiteral("日本語"));
+    QAction* shortcuts = addEntry(m_menu, "Act_Shortcuts", "about_ico", &OptionsMenuBtn::showShortcuts);
+    // F1 anywhere in the window, as help is everywhere; the menu shows the key.
+    shortcuts->setShortcut(QKeySequence(Qt::Key_F1));
+    shortcuts->setShortcutContext(Qt::WindowShortcut);
+    shortcuts->setShortcutVisibleInContextMenu(true);
+    addAction(shortcuts);
     addEntry(m_menu, "Act_About", "about_ico", &OptionsMenuBtn::ShowAboutDlg);
 
     connect(m_menu, &QMenu::aboutToHide, this, [this] { dropStaleHover(this); });
@@ -87,6 +94,7 @@ void OptionsMenuBtn::retranslate()
     set("Act_Amp", tr("内置功放"));
     set("Act_Reset", tr("恢复出厂设置"));
     set("Act_DelayOff", tr("关机延时"));
+    set("Act_Shortcuts", tr("键盘快捷键"));
     set("Act_About", tr("关于"));
     // The language names stay as they are: each is written in its own language.
     m_languageMenu->setTitle(tr("语言") +
@@ -127,6 +135,12 @@ void OptionsMenuBtn::ResetFactoryFunc()
         m_pending.factoryReset = true;
     else
         QMsgBox::ask(msgbox::Tip, msgbox::Notice, tr("未连接设备"), msgbox::CloseAfterMs, dialogParent());
+}
+
+void OptionsMenuBtn::showShortcuts()
+{
+    ShortcutsDlg dialog(dialogParent());
+    dialog.exec();
 }
 
 void OptionsMenuBtn::ShowAboutDlg()

@@ -35,6 +35,7 @@ public slots:
     void popupmenu();
     void ResetFactoryFunc();
     void ShowAboutDlg();
+    void showShortcuts();
     void On_Open_DefaultSource_Dlg();
     void On_Open_Language_CN_Dlg();
     void On_Open_Language_EN_Dlg();

@@ -8,7 +8,7 @@
 
 #include <QCoreApplication>
 #include <QMenu>
-#include <QShortcut>
+#include <QKeySequence>
 
 namespace vqd {
 
@@ -27,8 +27,8 @@ PresetFileBtn::PresetFileBtn(PresetFileActions& actions, QWidget* parent)
     m_deviceEntries.append(addEntry("Act_SaveAll", nullptr, &PresetFileBtn::OnSaveAllPreset));
     setDeviceEntriesEnabled(false);
 
-    addShortcut("Ctrl+S", &PresetFileBtn::OnSaveSiglePreset);
-    addShortcut("Ctrl+O", &PresetFileBtn::OnOpenSiglePreset);
+    addShortcut("Act_SaveSingle", QKeySequence::Save);
+    addShortcut("Act_OpenSingle", QKeySequence::Open);
 
     connect(m_menu, &QMenu::aboutToHide, this, [this] { dropStaleHover(this); });
     connect(this, &QPushButton::clicked, this, &PresetFileBtn::popupmenu);
@@ -46,11 +46,15 @@ QAction* PresetFileBtn::addEntry(const char* objectName, const char* icon, void 
     return action;
 }
 
-void PresetFileBtn::addShortcut(const char* keys, void (PresetFileBtn::*slot)())
+// The entry itself carries the keys, so that the menu shows them beside it;
+// added to the button as well, they work anywhere in the window, menu shown or not.
+void PresetFileBtn::addShortcut(const char* objectName, QKeySequence::StandardKey keys)
 {
-    auto* shortcut = new QShortcut(QKeySequence(QLatin1String(keys)), this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, slot);
+    QAction* action = entry(objectName);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    addAction(action);
 }
 
 QAction* PresetFileBtn::entry(const char* objectName) const

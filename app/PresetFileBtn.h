@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QPushButton>
 #include <QVector>
 
@@ -41,7 +42,7 @@ public slots:
 
 private:
     QAction* addEntry(const char* objectName, const char* icon, void (PresetFileBtn::*slot)());
-    void addShortcut(const char* keys, void (PresetFileBtn::*slot)());
+    void addShortcut(const char* objectName, QKeySequence::StandardKey keys);
 
     PresetFileActions& m_actions;
     QMenu* m_menu;

@@ -32,6 +32,12 @@ SaveDlg::SaveDlg(const ParameterImage& image, int slot, QWidget* parent)
     place(m_edit, 30, 88, 268, 24);
     connect(m_edit, &QLineEdit::textChanged, this, &SaveDlg::SLOT_CheckEditLimit);
 
+    // The processor keeps bytes, not characters: the count shows how many are left.
+    m_count = new QLabel(body());
+    m_count->setObjectName(QStringLiteral("QLabel_NameBytes"));
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(m_count, 30, 114, 268, 20);
+
     m_skip = new QPushButton(body());
     m_skip->setObjectName(QStringLiteral("QB_skip"));
     m_skip->setCursor(Qt::PointingHandCursor);
@@ -63,13 +69,23 @@ void SaveDlg::retranslate()
     setWindowTitle(number);
     m_next->setText(tr("确定"));
     m_skip->setText(tr("取消"));
+    m_edit->setToolTip(tr("处理器保存的名称最多13字节：一个汉字占2字节，一个字母或数字占1字节。"));
+    updateCount();
+}
+
+void SaveDlg::updateCount()
+{
+    const int used = QTextCodec::codecForName("GBK")->fromUnicode(m_edit->text()).size();
+    m_count->setText(tr("%1/%2 字节").arg(used).arg(layout::NameMaxBytes));
 }
 
 void SaveDlg::SLOT_CheckEditLimit(QString str)
 {
     const QString cut = groupname::cutToBytes(str, layout::NameMaxBytes);
     if (cut != str)
-        m_edit->setText(cut);
+        m_edit->setText(cut); // comes back here with the cut text
+    else
+        updateCount();
 }
 
 void SaveDlg::on_QB_next_clicked()

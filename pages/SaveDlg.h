@@ -14,7 +14,8 @@ class ParameterImage;
 
 // Asks for the name under which the current program goes into preset slot n.
 // The edit never holds more than the processor keeps (13 GBK bytes): every
-// keystroke beyond that is cut off at once. Accepted with a name that is not
+// keystroke beyond that is cut off at once, and a count below it shows the
+// bytes used. Accepted with a name that is not
 // blank; name() and nameField() hold it then.
 class SaveDlg : public FramelessDialog
 {
@@ -43,8 +44,11 @@ protected:
 
 private:
     int m_slot;
+    void updateCount();
+
     QLabel* m_label;
     QLineEdit* m_edit;
+    QLabel* m_count = nullptr;
     QPushButton* m_skip;
     QPushButton* m_next;
     QString m_name;

@@ -16,6 +16,7 @@
 #include "PixmapSlider.h"
 #include "ProgressOverlay.h"
 #include "QMsgBox.h"
+#include "ShortcutsDlg.h"
 #include "SimFaults.h"
 #include "TMK360.h"
 #include "USBTempForm.h"
@@ -106,6 +107,7 @@ private slots:
     void wheelStepsOncePerNotch();
     void eqPageKeysMoveThroughTheBands();
     void keysReachAnOpenMenu();
+    void shortcutsAreShownAsTheyWork();
 
 private:
     QTemporaryDir m_settings;
@@ -232,6 +234,26 @@ void TestMainWindow::languageSwitchRetranslates()
     QCOMPARE(Language::storedCode(), int(Language::English));
     QVERIFY(Language::instance().setLanguage(Language::Chinese));
     QCOMPARE(home->text(), QStringLiteral("主页"));
+}
+
+// The menus show the keys beside their entries, and the shortcuts dialog lists
+// every key the window's actions take, so neither can drift from what works.
+void TestMainWindow::shortcutsAreShownAsTheyWork()
+{
+    Tuner tuner;
+    QStringList listed;
+    for (const ShortcutsDlg::Row& row : ShortcutsDlg::rows())
+        listed += row.keys.split(QStringLiteral(" / "));
+    for (const char* name : {"Act_OpenSingle", "Act_SaveSingle", "Act_Undo", "Act_Redo", "Act_Shortcuts"}) {
+        auto* action = tuner.window->findChild<QAction*>(QLatin1String(name));
+        QVERIFY2(action, name);
+        QVERIFY2(!action->shortcuts().isEmpty(), name);
+        for (const QKeySequence& keys : action->shortcuts())
+            QVERIFY2(listed.contains(keys.toString(QKeySequence::NativeText)),
+                     qPrintable(QLatin1String(name) + QLatin1Char(' ') + keys.toString()));
+    }
+    for (const char* name : {"Act_OpenSingle", "Act_SaveSingle", "Act_Shortcuts"})
+        QVERIFY2(tuner.window->findChild<QAction*>(QLatin1String(name))->isShortcutVisibleInContextMenu(), name);
 }
 
 void TestMainWindow::tabSelectsNextChannel()

@@ -25,6 +25,7 @@
 #include "QMsgBox.h"
 #include "QtPresetFileDialogs.h"
 #include "RoomEqButton.h"
+#include "ShortcutsDlg.h"
 #include "TunerFixture.h"
 #include "WireActions.h"
 #include "WireFrame.h"
@@ -100,6 +101,24 @@ void switchAmplifierOn(TunerFixture& tuner)
     });
     optionsEntry(tuner, "Act_Amp");
     QVERIFY(switched);
+}
+
+// The keyboard shortcuts, from the options menu or by F1: a dialog that sends nothing.
+void showShortcuts(TunerFixture& tuner, bool byKey)
+{
+    bool shown = false;
+    whenModal(tuner.window.get(), [&shown](QWidget* modal) {
+        auto* dialog = qobject_cast<ShortcutsDlg*>(modal);
+        if (!dialog)
+            return;
+        shown = true;
+        dialog->reject();
+    });
+    if (byKey)
+        QTest::keyClick(tuner.window.get(), Qt::Key_F1);
+    else
+        optionsEntry(tuner, "Act_Shortcuts");
+    QVERIFY(shown);
 }
 
 void answerFactoryReset(TunerFixture& tuner, int answer)
@@ -236,6 +255,10 @@ void TestWindowToWire::actionSendsFrames_data()
         << (QByteArrayList{hex("7c7c7ceea10100096000000008000000000000000000c1aa")} + connectTimeReads());
     QTest::addRow("factory reset refused")
         << Action([](TunerFixture& t) { answerFactoryReset(t, QMsgBox::Cancel); }) << QByteArrayList{};
+    QTest::addRow("keyboard shortcuts shown from the options menu")
+        << Action([](TunerFixture& t) { showShortcuts(t, false); }) << QByteArrayList{};
+    QTest::addRow("keyboard shortcuts shown by F1")
+        << Action([](TunerFixture& t) { showShortcuts(t, true); }) << QByteArrayList{};
 
     // The EQ page. An output's record b (0..30) is its band b: frequency, gain
     // and bandwidth codes, little-endian, and two zero bytes. Record 31 holds

@@ -48,25 +48,31 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("count"); // the bytes used, shown under the edit
         QTest::addRow("seven Chinese characters") << "前门左高音喇叭"
-                                                  << "前门左高音喇";
+                                                  << "前门左高音喇" << "12/13";
         QTest::addRow("fourteen letters") << "abcdefghijklmn"
-                                          << "abcdefghijklm";
+                                          << "abcdefghijklm" << "13/13";
         QTest::addRow("a letter and six Chinese characters fit") << "a前门左高音喇"
-                                                                 << "a前门左高音喇";
+                                                                 << "a前门左高音喇" << "13/13";
         QTest::addRow("two letters and six Chinese characters") << "ab前门左高音喇"
-                                                                << "ab前门左高音";
+                                                                << "ab前门左高音" << "12/13";
         QTest::addRow("thirteen letters, then a Chinese character") << "abcdefghijklm前"
-                                                                    << "abcdefghijklm";
+                                                                    << "abcdefghijklm" << "13/13";
+        QTest::addRow("three letters") << "abc" << "abc" << "3/13";
     }
     void typingIsCutAt13Bytes()
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
+        QFETCH(QString, count);
         SaveDlg dialog(m_image, 2);
         dialog.nameEdit()->clear();
         typeText(dialog.nameEdit(), typed);
         QCOMPARE(dialog.nameEdit()->text(), shown);
+        auto* bytes = dialog.findChild<QLabel*>(QStringLiteral("QLabel_NameBytes"));
+        QVERIFY(bytes);
+        QCOMPARE(bytes->text(), count + QStringLiteral(" 字节"));
     }
 
     // The edit offers the slot's name, Chinese built-in names in the
