@@ -178,12 +178,20 @@ def kill_run(bench, fixtures, seed):
     sim.send_signal(signal.SIGKILL if how == "kill" else signal.SIGSTOP)
     try:
         code = p.wait(HANG_S)
-        verdict = "ok" if code != 0 or p.returncode == 0 else "?"
+        verdict = "ok"
     except subprocess.TimeoutExpired:
         p.kill()
         p.wait()
         code, verdict = None, "hang"
     bench.stop_sim(sim)
+    if code == 0 and command.startswith("push"):
+        # Done means done: the same push on the processor as it was left changes nothing.
+        after = state_of(folder)
+        sim = bench.start_sim(folder)
+        again, _, _ = bench.run_tool(folder, command_line(folder, command))
+        bench.stop_sim(sim)
+        if again != 0 or state_of(folder) != after:
+            verdict = "false success"
     shutil.rmtree(folder, ignore_errors=True)
     return "%s, sim %sed" % (command, how), code, verdict
 
@@ -208,6 +216,31 @@ def flash_run(bench, fixtures, fault, step):
         verdict = "false success"
     shutil.rmtree(folder, ignore_errors=True)
     return fault, step, code, verdict, took
+
+
+def backup_race(bench, fixtures):
+    """Two firmware upgrades of two processors started at once, backups into one
+    documents folder: both backups are kept, under names of their own."""
+    folder = bench.folder()
+    for name in os.listdir(fixtures):
+        shutil.copy(os.path.join(fixtures, name), folder)
+    sims = []
+    for name in ("a", "b"):
+        p = subprocess.Popen([bench.sim, "--name", name, "--restart-ms", "100"], env=bench.env(folder),
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        p.stdout.readline()
+        sims.append(p)
+    runs = [subprocess.Popen([bench.tool, "firmware", "flash", os.path.join(folder, "panel.bin"), "--device",
+                              "sim:" + name], env=bench.env(folder), stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, text=True) for name in ("a", "b")]
+    codes = [r.wait(HANG_S) for r in runs]
+    for p in sims:
+        bench.stop_sim(p)
+    documents = os.path.join(folder, "Documents")
+    backups = [f for f in os.listdir(documents) if f.endswith(".jsah")] if os.path.isdir(documents) else []
+    private = all((os.stat(os.path.join(documents, f)).st_mode & 0o077) == 0 for f in backups)
+    shutil.rmtree(folder, ignore_errors=True)
+    return codes, len(backups), private
 
 
 def main():
@@ -265,9 +298,9 @@ def main():
         print("| %s | %s | %d | %s | %d | %d | %d |" % (command, fault, runs, codes, counts["false success"],
                                                         counts["false 'as it was'"], counts[None]))
     kill_codes = collections.Counter(code for _, code, _ in kills)
-    print("| kill/stop during a run | random | %d | %s | 0 | - | %d |" % (
+    print("| kill/stop during a run | random | %d | %s | %d | - | %d |" % (
         len(kills), ", ".join("%s: %d" % kv for kv in sorted(kill_codes.items(), key=str)),
-        sum(1 for _, _, v in kills if v == "hang")))
+        sum(1 for _, _, v in kills if v == "false success"), sum(1 for _, _, v in kills if v == "hang")))
     for kind in ("loader silent", "frozen in the upgrade", "frozen during the backup"):
         runs = [f for f in flashes if f[0] == kind]
         codes = collections.Counter(f[2] for f in runs)
@@ -275,11 +308,17 @@ def main():
             kind, len(runs), ", ".join("%s: %d" % kv for kv in sorted(codes.items(), key=str)),
             sum(1 for f in runs if f[3] == "false success"), sum(1 for f in runs if f[3] == "hang")))
         longest = max([longest] + [f[4] for f in runs])
+    races = [backup_race(bench, fixtures) for _ in range(5)]
+    lost = sum(1 for codes, count, _ in races if codes == [0, 0] and count != 2)
+    print("| two firmware upgrades at once | backups into one folder | %d | %s | - | - | 0 |" % (
+        len(races), ", ".join("%d/%d backups%s" % (count, 2, "" if private else ", not private")
+                              for _, count, private in races)))
     print("\nlongest run: %.1f s; whole sweep: %.0f s" % (longest, time.monotonic() - started))
     for b in bad:
         print("BAD:", *b)
     shutil.rmtree(root, ignore_errors=True)
-    return 1 if bad or any(v == "hang" for _, _, v in kills) else 0
+    bad_races = lost or not all(private for _, _, private in races)
+    return 1 if bad or bad_races or any(v != "ok" for _, _, v in kills) or any(f[3] != "ok" for f in flashes) else 0
 
 
 # Turns a dumped whole-machine document into a single-preset one: the
