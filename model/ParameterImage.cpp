@@ -39,6 +39,11 @@ QTextCodec* gbk()
 }
 } // namespace
 
+int ParameterImage::defaultBandFrequency(int band)
+{
+    return DefaultBandFrequencies[size_t(band)];
+}
+
 ParameterImage::ParameterImage(QObject* parent) : QObject(parent) {}
 
 ParameterImage::Area& ParameterImage::area(Copy copy) const

@@ -90,6 +90,9 @@ public:
     const PageState& pageState() const { return m_pageState; }
 
     static const char* const CustomName;
+    // The frequency a band starts at, and keeps in graphic mode: the band's
+    // place on the curve's axis, under which the EQ page sets its strip.
+    static int defaultBandFrequency(int band);
 
 signals:
     // The current program's name changed; the name display refreshes.

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -27,6 +28,9 @@ constexpr int StepCodes[] = {1, 5, 10};
 Channel_LineDlg::Channel_LineDlg(ParameterImage& image, QWidget* parent) : QWidget(parent), m_image(image)
 {
     setObjectName(QStringLiteral("Channel_LineDlg"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(px(80), px(3), 0, px(3));
+    row->setSpacing(px(5));
     for (int c = 0; c < layout::OutputCount; ++c) {
         auto* b = new LineButton(QStringLiteral("CH-%1").arg(c + 1), this);
         b->setObjectName(QStringLiteral("QBtn_Line_CH%1").arg(c + 1));
@@ -35,22 +39,28 @@ Channel_LineDlg::Channel_LineDlg(ParameterImage& image, QWidget* parent) : QWidg
         b->setCursor(Qt::PointingHandCursor);
         const QColor colour = curvecolours::channel(c);
         b->setColors(QColor("#c3c3c3"), colour.lighter(130), colour, colour.lighter(130));
-        b->setGeometry(px(80 + 60 * c), px(4), px(55), px(20));
+        b->setFixedSize(px(55), px(20));
         connect(b, &QPushButton::clicked, this, &Channel_LineDlg::SLOT_Btn_Clicked);
+        row->addWidget(b);
         m_buttons[size_t(c)] = b;
     }
+    row->addStretch(1);
     m_stepLabel = new QLabel(this);
     m_stepLabel->setObjectName(QStringLiteral("label_db_step"));
     m_stepLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_stepLabel->setGeometry(px(80 + 60 * 12), px(4), px(90), px(20));
+    m_stepLabel->setMinimumWidth(px(90));
+    row->addWidget(m_stepLabel);
     m_step = new QComboBox(this);
     m_step->setObjectName(QStringLiteral("comboBox_db_step"));
     for (const char* text : StepTexts)
         m_step->addItem(QLatin1String(text));
-    m_step->setGeometry(px(80 + 60 * 12 + 96), px(3), px(56), px(22));
+    // The width follows the font and the style sheet of the language and scale
+    // in use: a fixed width clipped the text where either is wider.
+    m_step->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_step->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(m_step);
     connect(m_step, &QComboBox::currentTextChanged, this,
             &Channel_LineDlg::on_comboBox_db_step_currentTextChanged);
-    setMinimumSize(px(80 + 60 * 12 + 152), px(28));
     retranslate();
     refresh();
 }

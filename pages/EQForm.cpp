@@ -1,5 +1,6 @@
 #include "EQForm.h"
 
+#include "BandStripRow.h"
 #include "CCFStatic.h"
 #include "CH_Map_Button.h"
 #include "CH_OutRoute.h"
@@ -147,10 +148,10 @@ EQForm::EQForm(PageContext& context, QWidget* parent)
     modeBox->addWidget(m_reset, 1, 1);
     grid->addLayout(modeBox, 1, 2);
 
-    auto* bands = new QWidget(this);
-    bands->setObjectName(QStringLiteral("QMainEQ_Widget"));
-    buildStrips(bands);
-    grid->addWidget(bands, 2, 0, 1, 3);
+    m_bands = new BandStripRow(this);
+    m_bands->setObjectName(QStringLiteral("QMainEQ_Widget"));
+    buildStrips(m_bands);
+    grid->addWidget(m_bands, 2, 0, 1, 3);
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
@@ -233,35 +234,49 @@ void EQForm::buildButtons()
     connect(m_reset, &QPushButton::clicked, this, &EQForm::on_QBtn_EQ_Reset_clicked);
 }
 
-void EQForm::buildStrips(QWidget* host)
+void EQForm::buildStrips(BandStripRow* row)
 {
-    auto* row = new QHBoxLayout(host);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* titles = new QVBoxLayout;
-    titles->setContentsMargins(0, px(3), px(4), px(3));
+    auto* titleColumn = new QWidget(row);
+    auto* titles = new QVBoxLayout(titleColumn);
+    titles->setContentsMargins(0, px(3), 0, px(3));
     titles->setSpacing(px(4));
+    titles->setAlignment(Qt::AlignTop);
     const char* names[] = {"EQ_Number_Title", "EQ_Freq_Title", "EQ_Q_Title", "EQ_dB_Title",
                            "EQ_Bypass_Title"};
     for (size_t i = 0; i < m_titles.size(); ++i) {
-        auto* label = new QLabel(host);
+        auto* label = new QLabel(titleColumn);
         label->setObjectName(QLatin1String(names[i]));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setFixedHeight(px(i == 4 ? 18 : 20));
         titles->addWidget(label);
         m_titles[i] = label;
     }
-    row->addLayout(titles);
+    row->setTitles(titleColumn);
     for (int b = 0; b < out::BandCount; ++b) {
-        auto* strip = new OutEQControls(m_context.image, *m_edits, b, host);
+        auto* strip = new OutEQControls(m_context.image, *m_edits, b, row);
         strip->setEnvironment(m_environment.get());
         connect(strip, &OutEQControls::eqChanged, this, qOverload<int>(&EQForm::SLOT_UpdateEQData));
         connect(strip, &OutEQControls::clearLastBGCol, this, &EQForm::SLOT_ClearLastEQCtlBGCol);
         connect(strip, &OutEQControls::submit_DB_Changed, this, &EQForm::SLOT_CheckEQByPass);
-        row->addWidget(strip);
+        row->addStrip(strip);
         m_strips.append(strip);
     }
-    row->addStretch(1);
+    // Each strip under its band on the curve: the band's frequency through the
+    // curve's own axis, from the curve's corner to the row's.
+    row->setCentreOf([this, row](int band) {
+        const int offset = m_curve->mapTo(this, QPoint()).x() - row->mapTo(this, QPoint()).x();
+        return offset + m_curve->filter().curveX(ParameterImage::defaultBandFrequency(band));
+    });
+    connect(m_curve, &CCFStatic::plotAreaChanged, row, &BandStripRow::place);
+    m_curve->installEventFilter(this);
+}
+
+bool EQForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A move keeps the curve's size, so its plot does not say so itself.
+    if (watched == m_curve && event->type() == QEvent::Move)
+        m_bands->place();
+    return Page::eventFilter(watched, event);
 }
 
 void EQForm::retranslate()

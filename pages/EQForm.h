@@ -12,6 +12,7 @@ class QRadioButton;
 
 namespace vqd {
 
+class BandStripRow;
 class CCFStatic;
 class CH_OutRoute;
 class Channel_LineDlg;
@@ -44,6 +45,7 @@ public:
     CCFStatic* curve() const { return m_curve; }
     RoomEqButton* roomEqButton() const { return m_roomEq; }
     OutEQControls* strip(int band) const { return m_strips[band]; }
+    BandStripRow* stripRow() const { return m_bands; }
     CH_OutRoute* route(int channel) const { return m_routes[channel]; }
     Channel_LineDlg* linePanel() const { return m_lines; }
     HPFForm* highPassPanel() const { return m_highPass; }
@@ -75,10 +77,11 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildChannelList(QWidget* host);
-    void buildStrips(QWidget* host);
+    void buildStrips(BandStripRow* row);
     void buildButtons();
     void retranslate();
     void showChannel(int channel);
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<EqBandEdits> m_edits;
     std::unique_ptr<NumSpinEnvironment> m_environment;
     CCFStatic* m_curve = nullptr;
+    BandStripRow* m_bands = nullptr;
     QVector<OutEQControls*> m_strips;
     QVector<CH_OutRoute*> m_routes;
     Channel_LineDlg* m_lines = nullptr;

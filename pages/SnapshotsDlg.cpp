@@ -2,6 +2,7 @@
 
 #include "MessageKinds.h"
 #include "QMsgBox.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,8 @@ SnapshotsDlg::SnapshotsDlg(SnapshotStore& store, ParameterImage& image, const QS
     m_note->setObjectName(QStringLiteral("QLE_SnapshotNote"));
     m_note->setMaxLength(200);
     place(m_note, 220, 70, 220, 28);
+    for (QLineEdit* edit : {m_name, m_note})
+        Theme::usePlaceholderColour(edit);
     m_save = new QPushButton(body());
     m_save->setObjectName(QStringLiteral("QB_SaveSnapshot"));
     m_save->setCursor(Qt::PointingHandCursor);

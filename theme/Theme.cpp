@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
@@ -242,6 +243,58 @@ void Theme::clearCache()
 {
     cache().clear();
     pathCache().clear();
+}
+
+QColor Theme::placeholderColour()
+{
+    return QColor(0x7d, 0x88, 0x96);
+}
+
+namespace {
+// Puts the placeholder colour back after the style sheet polished the field
+// (on show, on a new style sheet); setting it sends a PaletteChange, which
+// then finds it in place.
+class PlaceholderKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static void apply(QLineEdit* edit)
+    {
+        const QColor colour = Theme::placeholderColour();
+        QPalette palette = edit->palette();
+        bool changed = false;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            if (palette.color(group, QPalette::PlaceholderText) != colour) {
+                palette.setColor(group, QPalette::PlaceholderText, colour);
+                changed = true;
+            }
+        if (changed)
+            edit->setPalette(palette);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::StyleChange:
+        case QEvent::PaletteChange:
+            apply(static_cast<QLineEdit*>(watched));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+} // namespace
+
+void Theme::usePlaceholderColour(QLineEdit* edit)
+{
+    static PlaceholderKeeper keeper;
+    edit->installEventFilter(&keeper);
+    PlaceholderKeeper::apply(edit);
 }
 
 } // namespace vqd

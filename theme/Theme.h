@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
 #include <QVector>
 
 class QApplication;
+class QLineEdit;
 
 namespace vqd {
 
@@ -55,6 +57,14 @@ public:
     static QString path(const QString& name);
 
     static void clearCache();
+
+    // A text field's placeholder: dimmer than typed text, brighter than
+    // disabled text, so an empty field does not read as filled in.
+    static QColor placeholderColour();
+    // Keeps `edit`'s placeholder in placeholderColour(). The style sheet's
+    // text colour otherwise becomes the placeholder's too, each time it
+    // polishes the field.
+    static void usePlaceholderColour(QLineEdit* edit);
 
     // Where the style sheet's fonts ("Microsoft YaHei", "Arial") are missing,
     // as on Linux, stand in with the CJK family of the interface language

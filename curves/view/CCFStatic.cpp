@@ -61,6 +61,8 @@ void CCFStatic::setChannelGeometry(int left, int top, int right, int bottom, int
 {
     if (channel < 0 || channel >= layout::OutputCount)
         return;
+    const QRect oldView = m_view;
+    const double oldScale = m_filter.scaleFactor();
     m_view = QRect(left, top, right - left, bottom - top);
     m_channel = channel;
     const double s = ScaleFactor::value();
@@ -74,6 +76,8 @@ void CCFStatic::setChannelGeometry(int left, int top, int right, int bottom, int
     curveChanged();
     placeRing(s);
     update();
+    if (m_view != oldView || s != oldScale)
+        emit plotAreaChanged();
 }
 
 void CCFStatic::prepareCaptions()

@@ -101,6 +101,9 @@ signals:
     void eqChanged(int row, bool);
     // A drag of the measurement ended at this offset (dB, in 0.1 dB steps).
     void measurementOffsetChanged(double offsetDb);
+    // The plot took a new size or scale: what is laid out along its
+    // frequency axis (the EQ page's band strips) follows.
+    void plotAreaChanged();
 
 protected:
     bool event(QEvent* event) override;

@@ -17,6 +17,7 @@
 #include "PendingOperations.h"
 #include "PresetDocument.h"
 #include "QMsgBox.h"
+#include "ScaleFactor.h"
 #include "ScreenshotSetup.h"
 #include "TMK360.h"
 
@@ -109,6 +110,10 @@ int main(int argc, char* argv[])
     QTest::mouseClick(eq->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ")), Qt::LeftButton);
     eq->curve()->selectRow(20);
     saveScreenshot(&window, out, "eq-graphic", 200);
+
+    // Maximised on a wide screen: each band strip stands under its band on the curve.
+    window.resize(ScaleFactor::px(1920), ScaleFactor::px(1040));
+    saveScreenshot(&window, out, "eq-wide", 200);
 
     window.SLOT_USB_UnLink(false);
     return 0;

@@ -237,8 +237,11 @@ int main(int argc, char* argv[])
         window.abSwitch()->switchSides();
         saveScreenshot(&window, out, "main-ab");
 
-        // The snapshot list with the user's own snapshots and automatic ones.
+        // No snapshot yet: Restore and Delete are disabled, both fields show their placeholders.
         window.snapshots().setClock(snapshotClock);
+        shoot(new SnapshotsDlg(window.snapshots(), image, QString(), &window), out, "dlg-snapshots-empty");
+
+        // The snapshot list with the user's own snapshots and automatic ones.
         window.snapshots().save(image, QStringLiteral("Daily drive"),
                                 QStringLiteral("before the door panels"), false);
         window.snapshots().save(image, QStringLiteral("Daily drive"),

@@ -16,6 +16,7 @@
 #include "RoomEqButton.h"
 #include "SnapshotStore.h"
 #include "SnapshotsDlg.h"
+#include "Theme.h"
 #include "TunerFixture.h"
 #include "WireActions.h"
 
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace tunertest;
 
@@ -225,6 +227,50 @@ private slots:
             QVERIFY(dialog->list()->item(0)->text().startsWith(QStringLiteral("Later")));
         });
         QCOMPARE(tuner.window->snapshots().list().size(), 1);
+    }
+
+    // With the theme's style sheet: a Restore that cannot act looks like the
+    // other disabled button, not like the primary answer it is when it can,
+    // and the empty fields' placeholders are dimmer than typed text.
+    void disabledRestoreAndPlaceholdersLookInactive()
+    {
+        qApp->setStyleSheet(Theme::styleSheet(1.0));
+        QTemporaryDir folder;
+        SnapshotStore store(folder.path());
+        ParameterImage image;
+        image.initialise();
+        // The colour just inside a button's left border, clear of its text.
+        const auto fill = [](QPushButton* button) {
+            return button->grab().toImage().pixelColor(3, button->height() / 2);
+        };
+        QColor disabledRestore;
+        QColor disabledDelete;
+        {
+            SnapshotsDlg empty(store, image, QString());
+            empty.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&empty));
+            QVERIFY(!empty.restoreButton()->isEnabled());
+            QVERIFY(!empty.deleteButton()->isEnabled());
+            disabledRestore = fill(empty.restoreButton());
+            disabledDelete = fill(empty.deleteButton());
+            for (QLineEdit* edit : {empty.nameEdit(), empty.noteEdit()}) {
+                QVERIFY(edit->text().isEmpty());
+                QCOMPARE(edit->palette().color(QPalette::PlaceholderText), Theme::placeholderColour());
+                QVERIFY(edit->palette().color(QPalette::PlaceholderText) !=
+                        edit->palette().color(QPalette::Text));
+            }
+        }
+        QCOMPARE(disabledRestore, disabledDelete);
+        QVERIFY(store.save(image, QStringLiteral("Front stage"), QString(), false));
+        SnapshotsDlg listed(store, image, QString());
+        listed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&listed));
+        QVERIFY(listed.restoreButton()->isEnabled());
+        QVERIFY(fill(listed.restoreButton()) != disabledRestore);
+        // A new style sheet polishes the fields again; the placeholder keeps its colour.
+        qApp->setStyleSheet(Theme::styleSheet(1.25));
+        QCOMPARE(listed.noteEdit()->palette().color(QPalette::PlaceholderText), Theme::placeholderColour());
+        qApp->setStyleSheet(QString());
     }
 
 private:

@@ -4,7 +4,9 @@
 #include "CCFStatic.h"
 #include "CH_Map_Button.h"
 #include "CH_OutRoute.h"
+#include "Channel_LineDlg.h"
 #include "EQForm.h"
+#include "Language.h"
 #include "Msg_LinkCH_Dlg.h"
 #include "NumSpin.h"
 #include "OutEQControls.h"
@@ -12,15 +14,19 @@
 #include "PictureButton.h"
 #include "QMsgBox.h"
 #include "RoomEqButton.h"
+#include "ScaleFactor.h"
 #include "SpeakerRoles.h"
+#include "Theme.h"
 #include "WireFrame.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
@@ -347,6 +353,111 @@ private slots:
         f.selection.setCurrentChannel(3);
         f.selection.setCurrentChannel(2);
         QVERIFY(!page.curve()->hasMeasurement());
+    }
+
+    // Each band strip stands under its band's frequency on the curve once the
+    // curve leaves every strip its width (a maximised window); on a narrower
+    // curve they stand side by side, in band order, inside the row.
+    void stripsStandUnderTheirBands_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("aligned");
+        QTest::newRow("1, maximised on 1920x1080") << 1.0 << QSize(1920, 1000) << true;
+        QTest::newRow("1, 2560x1440") << 1.0 << QSize(2560, 1360) << true;
+        QTest::newRow("1.25, 2560x1440") << 1.25 << QSize(2560, 1360) << true;
+        QTest::newRow("1, designed size") << 1.0 << QSize(1280, 700) << false;
+        QTest::newRow("1.25, designed size") << 1.25 << QSize(1600, 875) << false;
+    }
+    void stripsStandUnderTheirBands()
+    {
+        QFETCH(double, scale);
+        QFETCH(QSize, size);
+        QFETCH(bool, aligned);
+        ScaleFactor::set(scale);
+        PageFixture f;
+        EQForm page(f.context);
+        page.resize(size);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // Back from larger, as after un-maximising, and up again: the strips follow both ways.
+        for (const QSize& s : {size + QSize(400, 100), size}) {
+            page.resize(s);
+            QCoreApplication::processEvents();
+            const CCFStatic* curve = page.curve();
+            QRect previous;
+            for (int b = 0; b < out::BandCount; ++b) {
+                const QWidget* strip = page.strip(b);
+                const QRect r(strip->mapTo(&page, QPoint()), strip->size());
+                const double bandX = curve->mapTo(&page, QPoint()).x() +
+                                     curve->filter().curveX(ParameterImage::defaultBandFrequency(b));
+                if (aligned)
+                    QVERIFY2(qAbs(r.center().x() + 0.5 - bandX) <= 2.0,
+                             qPrintable(QStringLiteral("band %1: strip centre %2, curve %3")
+                                            .arg(b + 1)
+                                            .arg(r.center().x())
+                                            .arg(bandX)));
+                QVERIFY(r.left() >= 0 && r.right() < page.width());
+                if (b > 0)
+                    QVERIFY2(r.left() > previous.right(), qPrintable(QStringLiteral("band %1").arg(b + 1)));
+                previous = r;
+            }
+            // The titles stay left of band 1, not under it.
+            const QWidget* title = page.findChild<QLabel*>(QStringLiteral("EQ_Freq_Title"));
+            QVERIFY(title->mapTo(&page, QPoint(title->width(), 0)).x() <=
+                    page.strip(0)->mapTo(&page, QPoint()).x());
+        }
+        ScaleFactor::set(1.0);
+    }
+
+    // The EQ step box shows its longest entry and its arrow uncut, in each
+    // language at scale 1 and 1.25, with the theme's style sheet and fonts,
+    // on the page at its smallest.
+    void stepBoxShowsItsLongestEntry_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<double>("scale");
+        for (int language : {Language::Chinese, Language::English, Language::Japanese})
+            for (double scale : {1.0, 1.25})
+                QTest::addRow("language %d, scale %.2f", language, scale) << language << scale;
+    }
+    void stepBoxShowsItsLongestEntry()
+    {
+        QFETCH(int, language);
+        QFETCH(double, scale);
+        QVERIFY(Language::instance().setLanguage(language));
+        Theme::useFontsFor(language);
+        ScaleFactor::set(scale);
+        qApp->setStyleSheet(Theme::styleSheet(scale));
+        {
+            PageFixture f;
+            EQForm page(f.context);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            page.resize(page.minimumSizeHint());
+            QCoreApplication::processEvents();
+            QComboBox* box = page.linePanel()->stepBox();
+            // Nothing of it is cut off by the panels it sits in.
+            QCOMPARE(box->visibleRegion().boundingRect(), box->rect());
+            for (int i = 0; i < box->count(); ++i) {
+                QStyleOptionComboBox option;
+                option.initFrom(box);
+                option.currentText = box->itemText(i);
+                option.subControls = QStyle::SC_All;
+                const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                 QStyle::SC_ComboBoxEditField, box);
+                const QRect arrow =
+                    box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+                QVERIFY2(field.width() >= box->fontMetrics().horizontalAdvance(box->itemText(i)),
+                         qPrintable(QStringLiteral("%1 in %2 px").arg(box->itemText(i)).arg(field.width())));
+                QVERIFY(box->rect().contains(arrow));
+                QVERIFY(field.right() < arrow.left() + 1);
+            }
+        }
+        qApp->setStyleSheet(QString());
+        ScaleFactor::set(1.0);
+        QVERIFY(Language::instance().setLanguage(Language::Chinese));
+        Theme::useFontsFor(Language::Chinese);
     }
 
 private:
