@@ -1,11 +1,13 @@
 #include "EditHistory.h"
 
+#include "ControlNames.h"
 #include "DataLock.h"
 #include "ImageLayout.h"
 #include "Language.h"
 #include "LinkController.h"
 #include "MainWindowRef.h"
 #include "MessageKinds.h"
+#include "MixerInputs.h"
 #include "ParameterImage.h"
 #include "PendingOperations.h"
 #include "QMsgBox.h"
@@ -24,6 +26,104 @@ namespace {
 constexpr int MirroringHoldOffMs = 800;
 // As after a whole-machine file, which rewrites the system record.
 constexpr int WholeMachineHoldOffMs = 3000;
+// A changed byte of the tuning in the words of the control that sets it, so
+// that a step reads as the edit the user remembers.
+QString systemSetting(int offset)
+{
+    namespace names = ControlNames;
+    if (offset >= sys::Roles && offset < sys::Roles + layout::OutputCount)
+        return names::channelRole(offset - sys::Roles);
+    switch (offset) {
+    case sys::MainSource:
+        return EditHistory::tr("主音源");
+    case sys::MixSource:
+        return EditHistory::tr("辅助音源");
+    case sys::MasterGain:
+    case sys::MasterGain + 1:
+        return names::masterVolume();
+    case sys::MasterOn:
+        return names::masterMute();
+    case sys::MainAttenuation:
+        return names::mainAttenuation();
+    case sys::AmpSwitch:
+        return EditHistory::tr("内置功放");
+    case sys::NoiseGate:
+        return EditHistory::tr("噪声门限");
+    case sys::PowerOffDelay:
+        return EditHistory::tr("关机延时");
+    case sys::MixerInputMode:
+        return names::mixerInputMode();
+    default:
+        return EditHistory::tr("系统设置");
+    }
+}
+
+QString outputSetting(int c, int offset)
+{
+    namespace names = ControlNames;
+    if (offset < out::BandCount * layout::RecordSize) {
+        const int band = offset / layout::RecordSize;
+        switch ((offset % layout::RecordSize) / 2 * 2) {
+        case out::BandFrequency:
+            return names::bandFrequency(c, band);
+        case out::BandGain:
+            return names::bandGain(c, band);
+        case out::BandWidth:
+            return names::bandQ(c, band);
+        default:
+            break;
+        }
+    } else if (offset >= out::MixerLevels && offset < out::MixerLevels + out::MixerSourceCount) {
+        return names::mixerLevel(mixerInputName(offset - out::MixerLevels), c);
+    }
+    switch (offset) {
+    case out::ChannelOn:
+        return names::channelMute(c);
+    case out::Polarity:
+        return names::channelPolarity(c);
+    case out::ChannelGain:
+    case out::ChannelGain + 1:
+        return names::channelGain(c);
+    case out::Delay:
+    case out::Delay + 1:
+        return names::delay(c);
+    case out::EqMode:
+        return EditHistory::tr("%1 均衡模式").arg(names::channel(c));
+    case out::HighPassFrequency:
+    case out::HighPassFrequency + 1:
+    case out::LowPassFrequency:
+    case out::LowPassFrequency + 1:
+        return names::filterFrequency(c, offset >= out::LowPassFrequency);
+    case out::HighPassType:
+    case out::LowPassType:
+        return names::filterType(c, offset == out::LowPassType);
+    case out::HighPassSlope:
+    case out::LowPassSlope:
+        return names::filterSlope(c, offset == out::LowPassSlope);
+    case out::PhaseAngle:
+        return names::channelPhase(c);
+    default:
+        return EditHistory::tr("%1 其他设置").arg(names::channel(c));
+    }
+}
+
+// The first setting a step changes, and how many others it changes besides.
+QString describeStep(const std::vector<int>& changedBytes)
+{
+    QStringList settings;
+    for (const int at : changedBytes) {
+        const int inOutputs = at - TuningHistory::OutputsAt;
+        const QString setting = inOutputs < 0 ? systemSetting(at)
+                                              : outputSetting(inOutputs / layout::OutputBlockSize,
+                                                              inOutputs % layout::OutputBlockSize);
+        if (!settings.contains(setting))
+            settings.append(setting);
+    }
+    if (settings.size() <= 1)
+        return settings.value(0);
+    return QStringLiteral("%1 (+%2)").arg(settings.first()).arg(settings.size() - 1);
+}
+
 } // namespace
 
 EditHistory::EditHistory(ParameterImage& image, PendingOperations& pending, LinkController& link,
@@ -56,13 +156,11 @@ EditHistory::EditHistory(ParameterImage& image, PendingOperations& pending, Link
     });
     connect(&Language::instance(), &Language::LanguageChaned, this, &EditHistory::retranslate);
     retranslate();
-    updateActions();
 }
 
 void EditHistory::retranslate()
 {
-    m_undo->setText(tr("撤销"));
-    m_redo->setText(tr("重做"));
+    updateActions();
 }
 
 bool EditHistory::eventFilter(QObject* watched, QEvent* event)
@@ -104,8 +202,9 @@ void EditHistory::markBoundary(Boundary boundary)
 
 void EditHistory::record()
 {
-    if (m_history.record())
-        updateActions();
+    m_history.record();
+    // The actions follow the history, whoever moved it.
+    updateActions();
 }
 
 bool EditHistory::recordWholeMachineLoad(const std::function<bool()>& load)
@@ -131,8 +230,8 @@ bool EditHistory::refuseWholeMachineOffline(bool whole)
 {
     if (!whole || m_link.isConnected())
         return false;
-    QMsgBox::ask(msgbox::Tip, msgbox::Ok, tr("这一步会重写处理器中的整机数据（包括六个预置），请先连接设备。"), 0,
-                 m_windowWidget);
+    QMsgBox::ask(msgbox::Tip, msgbox::Ok,
+                 tr("这一步会重写处理器中的整机数据（包括六个预置），请先连接设备。"), 0, m_windowWidget);
     return true;
 }
 
@@ -204,10 +303,33 @@ void EditHistory::changed(int holdOffMs)
     m_window.refreshPresetName();
 }
 
+QString EditHistory::undoText() const
+{
+    // The next undo only says that the steps before the reads are gone.
+    if (!m_history.canUndo() || m_history.undoCrossesReplacement())
+        return tr("撤销");
+    const QString step = m_history.undoIsWholeMachine() ? tr("整机载入（包括六个预置）")
+                                                        : describeStep(m_history.undoChangedBytes());
+    return tr("撤销：%1").arg(step);
+}
+
+QString EditHistory::redoText() const
+{
+    if (!m_history.canRedo())
+        return tr("重做");
+    const QString step = m_history.redoIsWholeMachine() ? tr("整机载入（包括六个预置）")
+                                                        : describeStep(m_history.redoChangedBytes());
+    return tr("重做：%1").arg(step);
+}
+
 void EditHistory::updateActions()
 {
     m_undo->setEnabled(m_history.canUndo());
     m_redo->setEnabled(m_history.canRedo());
+    m_undo->setText(undoText());
+    m_undo->setToolTip(m_undo->text());
+    m_redo->setText(redoText());
+    m_redo->setToolTip(m_redo->text());
 }
 
 } // namespace vqd

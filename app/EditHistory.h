@@ -63,8 +63,14 @@ public:
     bool recordWholeMachineLoad(const std::function<bool()>& load);
     QAction* undoAction() const { return m_undo; }
     QAction* redoAction() const { return m_redo; }
+    // What the next undo or redo would take back or do again: the first
+    // setting the step changes, "(+N)" for the others, or the whole-machine load.
+    QString undoText() const;
+    QString redoText() const;
 
 public slots:
+    // Closes the edit in progress as a step (an input event does it too).
+    void record();
     void undo();
     void redo();
     void retranslate();
@@ -73,7 +79,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void record();
     bool refuseWhileLocked();
     // A whole-machine step needs the processor, which gets it whole.
     bool refuseWholeMachineOffline(bool whole);

@@ -7,6 +7,7 @@
 #include "AccessibleMainWindow.h"
 #include "AppVersion.h"
 #include "ControlNames.h"
+#include "ControlTips.h"
 #include "DataCommunication.h"
 #include "DataLock.h"
 #include "DelayForm.h"
@@ -32,6 +33,7 @@
 #include "QMsgBox.h"
 #include "QtPresetFileDialogs.h"
 #include "ScaleFactor.h"
+#include "SimulatedBadge.h"
 #include "SnapshotStore.h"
 #include "SnapshotsDlg.h"
 #include "StaleHover.h"
@@ -135,6 +137,7 @@ TMK360::TMK360(ParameterImage& image, PendingOperations& pending, Transport& tra
     auto* delayPage = static_cast<DelayForm*>(page(PageId::Delay));
     connect(eqPage, &EQForm::channelPicturesChanged, delayPage, &DelayForm::refreshSpeakers);
     connect(delayPage, &DelayForm::channelMuteChanged, eqPage, &EQForm::SLOT_UpdateLink_CHGain);
+    ControlTips::installOnEqPage(eqPage);
     grid->addWidget(m_tabs, 2, 0);
     grid->setRowStretch(2, 1);
 
@@ -228,6 +231,7 @@ void TMK360::buildTitleArea(QLayout* into)
     m_modelName = new QLabel(QLatin1String(ModelName), this);
     m_modelName->setObjectName(QStringLiteral("label_model_name"));
     row->addWidget(m_modelName);
+    row->addWidget(new SimulatedBadge(m_link->view(), this));
     row->addSpacing(px(14));
 
     m_fileButton = new PresetFileBtn(*m_fileActions, this);

@@ -16,4 +16,9 @@ QString LinkView::versionText() const
     return m_state.versionText();
 }
 
+QString LinkView::devicePath() const
+{
+    return m_state.isConnected() ? m_state.currentPath() : QString();
+}
+
 } // namespace vqd

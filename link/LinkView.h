@@ -19,6 +19,8 @@ public:
 
     bool isConnected() const;
     QString versionText() const;
+    // The connected processor's path ("sim:NAME" for a simulator); empty when none.
+    QString devicePath() const;
 
 signals:
     void connectedChanged(bool connected);

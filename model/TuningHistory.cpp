@@ -13,7 +13,7 @@ namespace vqd {
 namespace {
 
 // The captured state: the system record, then the twelve output blocks.
-constexpr int OutputsAt = layout::SystemSize;
+constexpr int OutputsAt = TuningHistory::OutputsAt;
 constexpr int StateSize = layout::SystemSize + layout::OutputCount * layout::OutputBlockSize;
 // Each output's last record holds its lock marker and the password.
 constexpr int LockRecordAt = layout::OutputBlockSize - 8;
@@ -128,6 +128,29 @@ bool TuningHistory::undoIsWholeMachine() const
 bool TuningHistory::redoIsWholeMachine() const
 {
     return !m_redo.empty() && !m_redo.back().machineBefore.isEmpty();
+}
+
+std::vector<int> TuningHistory::changedBytes(const std::deque<Step>& steps)
+{
+    std::vector<int> bytes;
+    if (steps.empty())
+        return bytes;
+    // A change joins nearby changed bytes; the equal ones between are not changes.
+    for (const auto& change : steps.back().changes)
+        for (int i = 0; i < change.before.size(); ++i)
+            if (change.before[i] != change.after[i])
+                bytes.push_back(change.offset + i);
+    return bytes;
+}
+
+std::vector<int> TuningHistory::undoChangedBytes() const
+{
+    return changedBytes(m_undo);
+}
+
+std::vector<int> TuningHistory::redoChangedBytes() const
+{
+    return changedBytes(m_redo);
 }
 
 // `left` is what the other side of the step left in the image.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageLayout.h"
+
 #include <QByteArray>
 
 #include <deque>
@@ -60,6 +62,12 @@ public:
     // The step the next undo or redo would apply holds the whole machine.
     bool undoIsWholeMachine() const;
     bool redoIsWholeMachine() const;
+    // Where the step the next undo or redo would apply changed the tuning, in
+    // order: offsets into the system record, then OutputsAt plus
+    // OutputBlockSize for each output before. Empty for a whole-machine step.
+    static constexpr int OutputsAt = layout::SystemSize;
+    std::vector<int> undoChangedBytes() const;
+    std::vector<int> redoChangedBytes() const;
 
     int undoCount() const { return int(m_undo.size()); }
     int redoCount() const { return int(m_redo.size()); }
@@ -91,6 +99,7 @@ private:
         QByteArray machineAfter;
     };
 
+    static std::vector<int> changedBytes(const std::deque<Step>& steps);
     QByteArray capture() const;
     void apply(const Step& step, bool forward);
     void applyMachine(const QByteArray& target, const QByteArray& left);

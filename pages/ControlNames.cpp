@@ -26,6 +26,11 @@ QString stepUp(const QString& control)
     return QCoreApplication::translate("ControlNames", "%1 增大").arg(control);
 }
 
+QString chosenEntry(const QString& control)
+{
+    return QCoreApplication::translate("ControlNames", "%1 当前选择").arg(control);
+}
+
 QString fileMenu()
 {
     return QCoreApplication::translate("ControlNames", "文件菜单");

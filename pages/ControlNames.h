@@ -16,6 +16,8 @@ QString channel(int c);
 QString slider(const QString& control);
 QString stepDown(const QString& control);
 QString stepUp(const QString& control);
+// The field inside a combo box named `control` that shows the entry chosen.
+QString chosenEntry(const QString& control);
 
 // Title area and navigation bar.
 QString fileMenu();

@@ -12,6 +12,7 @@
 #include "ParameterImage.h"
 #include "PendingOperations.h"
 #include "PictureButton.h"
+#include "PopupLineEdit.h"
 #include "PresetNames.h"
 #include "QMsgBox.h"
 #include "SaveDlg.h"
@@ -134,6 +135,8 @@ void MCUPreset_Load_Save_Dlg::retranslate()
     }
     m_switch->update();
     m_systemBox->setAccessibleName(ControlNames::systemPreset());
+    // The field takes the focus for the box: without a name of its own it is read out as its text.
+    m_systemBox->popupEdit()->setAccessibleName(ControlNames::chosenEntry(ControlNames::systemPreset()));
     m_switch->setAccessibleName(ControlNames::recallOrStore());
     for (int slot = 1; slot <= SlotCount; ++slot)
         slotButton(slot)->setAccessibleName(ControlNames::presetSlot(slot));

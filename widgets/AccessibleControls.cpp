@@ -1,9 +1,11 @@
 #include "AccessibleControls.h"
 
+#include "ComBoxBtn.h"
 #include "NumSpin.h"
 #include "PixmapSlider.h"
 #include "SwitchButton.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QKeySequence>
 #include <QMenu>
@@ -364,6 +366,57 @@ private:
     }
 };
 
+// Qt on Linux gives a combo box its current text as its name, so a screen
+// reader says "Two-way system" where it should say what the box chooses. The
+// name set on the box comes first; the text is the value.
+class AccessibleComboBox : public QAccessibleWidget
+{
+public:
+    explicit AccessibleComboBox(ComBoxBtn* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->currentText();
+        if (t == QAccessible::Name && !widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        if (t == QAccessible::Name)
+            return box()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view()->isVisible();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled() && box()->count() >= 2)
+            names << showMenuAction() << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name == showMenuAction() || name == pressAction()) {
+            if (widget()->isEnabled())
+                box()->popupTop();
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    ComBoxBtn* box() const { return static_cast<ComBoxBtn*>(object()); }
+};
+
 QAccessibleInterface* controlsFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("vqd::PixmapSlider"))
@@ -372,6 +425,8 @@ QAccessibleInterface* controlsFactory(const QString& className, QObject* object)
         return new AccessibleSwitch(static_cast<SwitchButton*>(object));
     if (className == QLatin1String("vqd::NumSpin"))
         return new AccessibleNumSpin(static_cast<NumSpin*>(object));
+    if (className == QLatin1String("vqd::ComBoxBtn"))
+        return new AccessibleComboBox(static_cast<ComBoxBtn*>(object));
     // Asked before Qt's own factory for each class on the way up, so every
     // push or radio button, ours or in Qt's dialogs, gets the same.
     if (className == QLatin1String("QPushButton") || className == QLatin1String("QRadioButton"))

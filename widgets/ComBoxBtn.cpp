@@ -1,5 +1,6 @@
 #include "ComBoxBtn.h"
 
+#include "AccessibleControls.h"
 #include "ComboBoxDelegate.h"
 #include "PopupLineEdit.h"
 
@@ -10,6 +11,7 @@ namespace vqd {
 
 ComBoxBtn::ComBoxBtn(QWidget* parent) : QComboBox(parent), m_edit(new PopupLineEdit(this))
 {
+    installAccessibleControls();
     setEditable(true);
     m_edit->setReadOnly(true);
     m_edit->setCursor(Qt::PointingHandCursor);

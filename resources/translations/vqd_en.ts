@@ -247,6 +247,53 @@
         <source>关闭对话框</source>
         <translation>Close dialog</translation>
     </message>
+    <message>
+        <source>%1 当前选择</source>
+        <translation>%1 current choice</translation>
+    </message>
+</context>
+<context>
+    <name>ControlTips</name>
+    <message>
+        <source>把左右成对的输出联在一起，调一边时另一边跟着改变。</source>
+        <translation>Links each left/right pair of outputs, so that an edit of one side changes the other too.</translation>
+    </message>
+    <message>
+        <source>锁定输出配置，锁定后不能再更改各输出的扬声器类型。</source>
+        <translation>Locks the output map: the outputs&apos; speaker types cannot be changed until it is unlocked.</translation>
+    </message>
+    <message>
+        <source>重新设置各输出的扬声器类型，会改变功放的输出模式。</source>
+        <translation>Sets the outputs&apos; speaker types again, which changes the amplifier&apos;s output mode.</translation>
+    </message>
+    <message>
+        <source>让当前输出的所有均衡段暂时不起作用，再按一次恢复。</source>
+        <translation>Bypasses every EQ band of the output shown; press again to bring them back.</translation>
+    </message>
+    <message>
+        <source>导入或导出滤波器列表，加载测量结果，或自动拟合到目标曲线。</source>
+        <translation>Imports or exports a filter list, loads a measurement or fits the bands to a target curve.</translation>
+    </message>
+    <message>
+        <source>这一段的中心频率（Hz），输入后按回车生效。</source>
+        <translation>This band&apos;s centre frequency in Hz; a typed value takes effect with Enter.</translation>
+    </message>
+    <message>
+        <source>这一段的Q值：越大，影响的频率范围越窄。</source>
+        <translation>This band&apos;s Q: the higher it is, the narrower the range of frequencies it affects.</translation>
+    </message>
+    <message>
+        <source>这一段在中心频率上的提升或衰减（dB）。</source>
+        <translation>This band&apos;s boost or cut at its centre frequency, in dB.</translation>
+    </message>
+    <message>
+        <source>让这一段不起作用，它的设置保留。</source>
+        <translation>Bypasses this band; its settings are kept.</translation>
+    </message>
+    <message>
+        <source>把当前输出的所有均衡段恢复为默认值。</source>
+        <translation>Returns every EQ band of the output shown to its default.</translation>
+    </message>
 </context>
 <context>
     <name>EQFilter</name>
@@ -1054,6 +1101,50 @@ Do you wan&apos;t to continue？</translation>
     <message>
         <source>这一步会重写处理器中的整机数据（包括六个预置），请先连接设备。</source>
         <translation>This step rewrites the whole processor, its six presets included: connect the device first.</translation>
+    </message>
+    <message>
+        <source>主音源</source>
+        <translation>Main source</translation>
+    </message>
+    <message>
+        <source>辅助音源</source>
+        <translation>Mix source</translation>
+    </message>
+    <message>
+        <source>内置功放</source>
+        <translation>Built-in AMP</translation>
+    </message>
+    <message>
+        <source>噪声门限</source>
+        <translation>Noise threshold</translation>
+    </message>
+    <message>
+        <source>关机延时</source>
+        <translation>Shutdown delay</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>System settings</translation>
+    </message>
+    <message>
+        <source>%1 均衡模式</source>
+        <translation>%1 EQ mode</translation>
+    </message>
+    <message>
+        <source>%1 其他设置</source>
+        <translation>%1 other settings</translation>
+    </message>
+    <message>
+        <source>整机载入（包括六个预置）</source>
+        <translation>whole-machine load (six slots included)</translation>
+    </message>
+    <message>
+        <source>撤销：%1</source>
+        <translation>Undo: %1</translation>
+    </message>
+    <message>
+        <source>重做：%1</source>
+        <translation>Redo: %1</translation>
     </message>
 </context>
 <context>
@@ -1885,6 +1976,17 @@ Clear the data?</translation>
     <message>
         <source>键盘快捷键</source>
         <translation>Keyboard shortcuts</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::SimulatedBadge</name>
+    <message>
+        <source>模拟处理器</source>
+        <translation>Simulated processor</translation>
+    </message>
+    <message>
+        <source>已连接的是模拟处理器（%1），不是真实设备。</source>
+        <translation>Connected to the simulated processor (%1), not a real device.</translation>
     </message>
 </context>
 <context>

@@ -247,6 +247,53 @@
         <source>关闭对话框</source>
         <translation>ダイアログを閉じる</translation>
     </message>
+    <message>
+        <source>%1 当前选择</source>
+        <translation>%1 現在の選択</translation>
+    </message>
+</context>
+<context>
+    <name>ControlTips</name>
+    <message>
+        <source>把左右成对的输出联在一起，调一边时另一边跟着改变。</source>
+        <translation>左右ペアの出力を連動させ、片側を調整するともう片側も同じく変わります。</translation>
+    </message>
+    <message>
+        <source>锁定输出配置，锁定后不能再更改各输出的扬声器类型。</source>
+        <translation>出力構成をロックし、ロック中は各出力のスピーカータイプを変更できません。</translation>
+    </message>
+    <message>
+        <source>重新设置各输出的扬声器类型，会改变功放的输出模式。</source>
+        <translation>各出力のスピーカータイプを設定し直します。アンプの出力モードが変わります。</translation>
+    </message>
+    <message>
+        <source>让当前输出的所有均衡段暂时不起作用，再按一次恢复。</source>
+        <translation>表示中の出力のすべてのEQバンドを一時的に無効にし、もう一度押すと元に戻します。</translation>
+    </message>
+    <message>
+        <source>导入或导出滤波器列表，加载测量结果，或自动拟合到目标曲线。</source>
+        <translation>フィルターリストの読み込み・書き出し、測定結果の読み込み、ターゲットカーブへの自動フィットを行います。</translation>
+    </message>
+    <message>
+        <source>这一段的中心频率（Hz），输入后按回车生效。</source>
+        <translation>このバンドの中心周波数（Hz）。入力後Enterで反映されます。</translation>
+    </message>
+    <message>
+        <source>这一段的Q值：越大，影响的频率范围越窄。</source>
+        <translation>このバンドのQ値。大きいほど影響する周波数範囲が狭くなります。</translation>
+    </message>
+    <message>
+        <source>这一段在中心频率上的提升或衰减（dB）。</source>
+        <translation>このバンドの中心周波数でのブーストまたはカット（dB）。</translation>
+    </message>
+    <message>
+        <source>让这一段不起作用，它的设置保留。</source>
+        <translation>このバンドを無効にします。設定は保持されます。</translation>
+    </message>
+    <message>
+        <source>把当前输出的所有均衡段恢复为默认值。</source>
+        <translation>表示中の出力のすべてのEQバンドを既定値に戻します。</translation>
+    </message>
 </context>
 <context>
     <name>EQFilter</name>
@@ -1054,6 +1101,50 @@
     <message>
         <source>这一步会重写处理器中的整机数据（包括六个预置），请先连接设备。</source>
         <translation>この操作はプロセッサー全体（6つのプリセットを含む）を書き換えます。先にデバイスを接続してください。</translation>
+    </message>
+    <message>
+        <source>主音源</source>
+        <translation>メイン音源</translation>
+    </message>
+    <message>
+        <source>辅助音源</source>
+        <translation>ミックス音源</translation>
+    </message>
+    <message>
+        <source>内置功放</source>
+        <translation>内蔵アンプ</translation>
+    </message>
+    <message>
+        <source>噪声门限</source>
+        <translation>ノイズゲート</translation>
+    </message>
+    <message>
+        <source>关机延时</source>
+        <translation>電源オフ遅延</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>システム設定</translation>
+    </message>
+    <message>
+        <source>%1 均衡模式</source>
+        <translation>%1 EQモード</translation>
+    </message>
+    <message>
+        <source>%1 其他设置</source>
+        <translation>%1 その他の設定</translation>
+    </message>
+    <message>
+        <source>整机载入（包括六个预置）</source>
+        <translation>本体全体の読み込み（6つのプリセットを含む）</translation>
+    </message>
+    <message>
+        <source>撤销：%1</source>
+        <translation>元に戻す：%1</translation>
+    </message>
+    <message>
+        <source>重做：%1</source>
+        <translation>やり直し：%1</translation>
     </message>
 </context>
 <context>
@@ -1885,6 +1976,17 @@
     <message>
         <source>键盘快捷键</source>
         <translation>キーボードショートカット</translation>
+    </message>
+</context>
+<context>
+    <name>vqd::SimulatedBadge</name>
+    <message>
+        <source>模拟处理器</source>
+        <translation>シミュレーション</translation>
+    </message>
+    <message>
+        <source>已连接的是模拟处理器（%1），不是真实设备。</source>
+        <translation>接続先はシミュレーションのプロセッサー（%1）で、実機ではありません。</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "AdvDlg.h"
 #include "AudioSetDlg.h"
 #include "CCFStatic.h"
+#include "ComBoxBtn.h"
 #include "CustomButton.h"
 #include "DataLock.h"
 #include "DelayForm.h"
@@ -57,8 +58,8 @@ bool isControl(const QWidget* w)
     if (qobject_cast<const QScrollBar*>(w))
         return false; // part of its view
     if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
-        const QWidget* owner = edit->parentWidget();
-        return !qobject_cast<const QAbstractSpinBox*>(owner) && !qobject_cast<const QComboBox*>(owner);
+        // A number box's field is the box; a combo box's can take the focus for it.
+        return !qobject_cast<const QAbstractSpinBox*>(edit->parentWidget());
     }
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
            qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
@@ -158,6 +159,8 @@ private slots:
     void deleteOnAPresetSlotAsksToDeleteIt();
     void backtabReachesEveryControl_data();
     void backtabReachesEveryControl();
+    void terseCaptionsHaveTips_data();
+    void terseCaptionsHaveTips();
 };
 
 void TestAccessibleNames::everyControlOfAPageIsNamedOnce_data()
@@ -255,6 +258,13 @@ void TestAccessibleNames::namesFollowTheLanguage_data()
         {"zh page button", Language::Chinese, "QBtn_delay_gui", "延时页面"},
         {"zh band gain", Language::Chinese, "band", "CH-1 波段16 增益"},
         {"zh delay", Language::Chinese, "delay", "CH-2 延时（毫秒）"},
+        // Named as what it chooses, not read out as the entry it shows.
+        {"zh preset box", Language::Chinese, "QCom_Sys_PG", "系统预设"},
+        {"zh preset box field", Language::Chinese, "preset field", "系统预设 当前选择"},
+        {"en preset box", Language::English, "QCom_Sys_PG", "System preset"},
+        {"en preset box field", Language::English, "preset field", "System preset current choice"},
+        {"ja preset box", Language::Japanese, "QCom_Sys_PG", "システムプリセット"},
+        {"ja preset box field", Language::Japanese, "preset field", "システムプリセット 現在の選択"},
     };
     for (const auto& row : rows)
         QTest::addRow("%s", row.tag) << row.code << QString::fromLatin1(row.control)
@@ -274,6 +284,8 @@ void TestAccessibleNames::namesFollowTheLanguage()
         widget = eq->strip(15)->gainBox();
     else if (control == QLatin1String("delay"))
         widget = delays->row(1)->millisecondsBox();
+    else if (control == QLatin1String("preset field"))
+        widget = tuner.window->findChild<ComBoxBtn*>(QStringLiteral("QCom_Sys_PG"))->lineEdit();
     QVERIFY(widget);
     // Away first, so that the switch to Chinese is a change too.
     switchLanguage(code == Language::English ? Language::Japanese : Language::English);
@@ -480,6 +492,39 @@ void TestAccessibleNames::backtabReachesEveryControl()
     QCOMPARE(QApplication::focusWidget(), start);
     for (const QString& name : names)
         QVERIFY2(reached.contains(name), qPrintable(name));
+}
+
+void TestAccessibleNames::terseCaptionsHaveTips_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addRow("left/right link") << "QBtn_RL_Link";
+    QTest::addRow("lock output map") << "QBtn_CHLock";
+    QTest::addRow("reset output map") << "QB_Reset_map";
+    QTest::addRow("reset EQ") << "QBtn_EQ_Reset";
+    QTest::addRow("bypass all EQ") << "QBtn_EQ_Bypass";
+    QTest::addRow("room EQ menu") << "QB_RoomEQ";
+    QTest::addRow("band frequencies") << "QSpin_Freq";
+    QTest::addRow("band Qs") << "QSpin_EQBW";
+    QTest::addRow("band gains") << "QSpin_EQDB";
+    QTest::addRow("band bypasses") << "QB_ByPass";
+}
+
+// Each of them (all 31 of a band's boxes) says what it does in every
+// language, and the tip changes with the language as the caption does.
+void TestAccessibleNames::terseCaptionsHaveTips()
+{
+    QFETCH(QString, control);
+    TunerFixture tuner;
+    const QList<QWidget*> widgets = tuner.window->page(PageId::Eq)->findChildren<QWidget*>(control);
+    QVERIFY(!widgets.isEmpty());
+    QSet<QString> tips;
+    for (const int code : {Language::English, Language::Japanese, Language::Chinese}) {
+        switchLanguage(code);
+        for (QWidget* w : widgets)
+            QVERIFY2(!w->toolTip().isEmpty(), qPrintable(describe(w)));
+        tips.insert(widgets.first()->toolTip());
+    }
+    QCOMPARE(tips.size(), 3);
 }
 
 QTEST_MAIN(TestAccessibleNames)

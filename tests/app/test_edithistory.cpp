@@ -9,6 +9,7 @@
 #include "EditHistory.h"
 #include "EncryPwd_Dlg.h"
 #include "ImageBytes.h"
+#include "Language.h"
 #include "OutEQControls.h"
 #include "QMsgBox.h"
 #include "TunerFixture.h"
@@ -31,6 +32,9 @@ void pressKeys(TunerFixture& tuner, int key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(tuner.window.get(), Qt::Key(key), modifiers);
 }
 
+// An edit made straight in the working copy (or on a page), closed as one step.
+using Edit = Action;
+
 } // namespace
 
 class TestEditHistory : public QObject
@@ -39,6 +43,92 @@ class TestEditHistory : public QObject
 private slots:
     void initTestCase() { isolateSettings(); }
     void init() { QMsgBox::clearNextAnswers(); }
+
+    void undoSaysWhatItTakesBack_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("step");
+        QTest::addRow("typed band gain") << Edit([](TunerFixture& t) {
+            typeInto(showPage<EQForm>(t, PageId::Eq)->strip(4)->gainBox(), QStringLiteral("2.0"));
+        }) << QStringLiteral("CH-1 波段5 增益");
+        QTest::addRow("band frequency of CH-3")
+            << Edit([](TunerFixture& t) { t.image.output(2).setBandFrequency(0, 40); })
+            << QStringLiteral("CH-3 波段1 频率");
+        QTest::addRow("band Q of CH-12")
+            << Edit([](TunerFixture& t) { t.image.output(11).setBandWidth(30, 40); })
+            << QStringLiteral("CH-12 波段31 Q值");
+        // Both bytes of one value are one setting, not "(+1)".
+        QTest::addRow("channel gain, both bytes")
+            << Edit([](TunerFixture& t) { t.image.output(3).setChannelGain(100); })
+            << QStringLiteral("CH-4 通道增益");
+        QTest::addRow("a link group's band") << Edit([](TunerFixture& t) {
+            t.image.output(1).setBandGain(9, 570);
+            t.image.output(2).setBandGain(9, 570);
+        }) << QStringLiteral("CH-2 波段10 增益 (+1)");
+        QTest::addRow("the first of three settings") << Edit([](TunerFixture& t) {
+            const OutputBlock out = t.image.output(1);
+            out.setDelay(out.delay() + 48);
+            out.setInverted(!out.inverted());
+            out.setPhaseAngle(out.phaseAngle() + 5);
+        }) << QStringLiteral("CH-2 反相 (+2)");
+        QTest::addRow("mixer level") << Edit([](TunerFixture& t) {
+            const OutputBlock out = t.image.output(0);
+            out.setMixerLevel(13, out.mixerLevel(13) ^ 1);
+        }) << QStringLiteral("数字右 到 CH-1 电平");
+        QTest::addRow("speaker role") << Edit([](TunerFixture& t) {
+            const SystemRecord system = t.image.system();
+            system.setRole(5, system.role(5) + 1);
+        }) << QStringLiteral("CH-6 扬声器类型");
+        QTest::addRow("master volume") << Edit([](TunerFixture& t) {
+            const SystemRecord system = t.image.system();
+            system.setMasterGain(system.masterGain() == 10 ? 20 : 10);
+        }) << QStringLiteral("总音量");
+        // However little it changed, the load rewrote the whole machine.
+        QTest::addRow("whole-machine load") << Edit([](TunerFixture& t) {
+            t.window->editHistory()->recordWholeMachineLoad([&t] {
+                t.image.output(0).setBandGain(0, 610);
+                return true;
+            });
+        }) << QStringLiteral("整机载入（包括六个预置）");
+    }
+
+    // The File menu's entries, and their tips, name the step they would take
+    // back or do again; with nothing to take back they say only that.
+    void undoSaysWhatItTakesBack()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(QString, step);
+        TunerFixture tuner;
+        QVERIFY(tuner.showActive());
+        EditHistory* history = tuner.window->editHistory();
+        QAction* undo = history->undoAction();
+        QAction* redo = history->redoAction();
+        QCOMPARE(undo->text(), QStringLiteral("撤销"));
+        edit(tuner);
+        history->record();
+        QCOMPARE(undo->text(), QStringLiteral("撤销：") + step);
+        QCOMPARE(undo->toolTip(), undo->text());
+        QCOMPARE(redo->text(), QStringLiteral("重做"));
+        history->history().undo();
+        history->record(); // nothing new: the redo stays
+        QCOMPARE(undo->text(), QStringLiteral("撤销"));
+        QCOMPARE(redo->text(), QStringLiteral("重做：") + step);
+        QCOMPARE(redo->toolTip(), redo->text());
+    }
+
+    void undoTextFollowsTheLanguage()
+    {
+        TunerFixture tuner;
+        tuner.image.output(2).setBandGain(4, 620);
+        tuner.window->editHistory()->record();
+        QAction* undo = tuner.window->editHistory()->undoAction();
+        QVERIFY(Language::instance().setLanguage(Language::English));
+        QCOMPARE(undo->text(), QStringLiteral("Undo: CH-3 band 5 gain"));
+        QVERIFY(Language::instance().setLanguage(Language::Japanese));
+        QCOMPARE(undo->text(), QStringLiteral("元に戻す：CH-3 バンド5 ゲイン"));
+        QVERIFY(Language::instance().setLanguage(Language::Chinese));
+        QCOMPARE(undo->text(), QStringLiteral("撤销：CH-3 波段5 增益"));
+    }
 
     // A typed band gain: Ctrl+Z takes it back on the page and on the
     // processor, Ctrl+Y and Ctrl+Shift+Z do it again.

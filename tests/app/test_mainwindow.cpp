@@ -18,6 +18,7 @@
 #include "QMsgBox.h"
 #include "ShortcutsDlg.h"
 #include "SimFaults.h"
+#include "SimulatedBadge.h"
 #include "TMK360.h"
 #include "USBTempForm.h"
 
@@ -100,6 +101,9 @@ private slots:
     void disconnectDuringConnectReads();
     void closeReleasesClaim();
     void languageSwitchRetranslates();
+    void simulatedPaths_data();
+    void simulatedPaths();
+    void simulatedProcessorIsShown();
     void tabSelectsNextChannel();
     void readsFromTheProcessorResetTheSharedLinkState();
     void maximiseAndRestore();
@@ -234,6 +238,50 @@ void TestMainWindow::languageSwitchRetranslates()
     QCOMPARE(Language::storedCode(), int(Language::English));
     QVERIFY(Language::instance().setLanguage(Language::Chinese));
     QCOMPARE(home->text(), QStringLiteral("主页"));
+}
+
+void TestMainWindow::simulatedPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("simulated");
+    QTest::addRow("vqd-sim") << "sim:bench" << true;
+    QTest::addRow("in-process simulator") << "loopback:r260" << true;
+    QTest::addRow("USB device") << "/dev/hidraw3" << false;
+    QTest::addRow("a name that only begins so") << "simulator" << false;
+    QTest::addRow("none") << "" << false;
+}
+
+void TestMainWindow::simulatedPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, simulated);
+    QCOMPARE(SimulatedBadge::isSimulatedPath(path), simulated);
+}
+
+// The title area says so while the processor is a simulator, in each
+// language, with its path in the tip; not once it is gone.
+void TestMainWindow::simulatedProcessorIsShown()
+{
+    Tuner tuner;
+    auto* badge = tuner.window->findChild<QLabel*>(QStringLiteral("label_simulated"));
+    QVERIFY(badge);
+    QVERIFY(badge->isHidden());
+    QVERIFY(tuner.connect());
+    QVERIFY(!badge->isHidden());
+    QCOMPARE(badge->text(), QStringLiteral("模拟处理器"));
+    QVERIFY(badge->toolTip().contains(tuner.transport.path()));
+    QVERIFY(Language::instance().setLanguage(Language::English));
+    QCOMPARE(badge->text(), QStringLiteral("Simulated processor"));
+    QVERIFY(badge->toolTip().contains(tuner.transport.path()));
+    QVERIFY(Language::instance().setLanguage(Language::Japanese));
+    QCOMPARE(badge->text(), QStringLiteral("シミュレーション"));
+    QVERIFY(Language::instance().setLanguage(Language::Chinese));
+
+    QMsgBox::setNextAnswer(QMsgBox::Skip);
+    tuner.transport.unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(!tuner.window->isConnected(), 3000);
+    QVERIFY(badge->isHidden());
+    QVERIFY(badge->toolTip().isEmpty());
 }
 
 // The menus show the keys beside their entries, and the shortcuts dialog lists
