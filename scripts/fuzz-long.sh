@@ -6,9 +6,11 @@
 #   scripts/fuzz-long.sh NAME [RUNS [LIBFUZZER-OPTION...]]
 #     e.g. scripts/fuzz-long.sh fuzz_roomeq 10000000
 #
-# fuzz_presetreader runs with no RSS limit: without the leak check, what Qt's
-# JSON parser loses on repeated keys (tests/sanitizers.md) adds up over
-# millions of inputs to more than libFuzzer's 2 GB default.
+# fuzz_presetreader runs with a wider RSS limit (16 GB, under the machine's
+# 24) and a 2 GB limit on any one allocation: without the leak check, what
+# Qt's JSON parser loses on repeated keys (tests/sanitizers.md) adds up over
+# millions of inputs to more than libFuzzer's 2 GB default, but a blow-up by
+# one input still trips one limit or the other.
 #
 # ASan is set for speed here, about three times the smoke run's: no leak check
 # (the smoke runs do it), one frame in allocation stacks, a 16 MB quarantine
@@ -20,7 +22,7 @@ name="${1:?usage: scripts/fuzz-long.sh NAME [RUNS]}"
 runs="${2:-10000000}"
 shift $(($# < 2 ? $# : 2))
 options=("$@")
-[ "$name" = fuzz_presetreader ] && options=(-rss_limit_mb=0 "${options[@]}")
+[ "$name" = fuzz_presetreader ] && options=(-rss_limit_mb=16384 -malloc_limit_mb=2048 "${options[@]}")
 harness="$(find build-asan/tests -type f -name "$name" -perm -u+x | head -n 1)"
 corpus="$(find tests -type d -name "${name}_corpus" | head -n 1)"
 if [ -z "$harness" ] || [ -z "$corpus" ]; then

@@ -38,6 +38,13 @@ QByteArray stepFrame(int step, const QByteArray& payload)
 
 struct Upgrade
 {
+private:
+    // Before the controller, so that they outlive it: the link thread logs
+    // into them until the controller's destructor has stopped it.
+    mutable std::mutex m_logLock;
+    QVector<QByteArray> m_log;
+
+public:
     ParameterImage image;
     PendingOperations pending;
     LoopbackTransport transport;
@@ -87,10 +94,6 @@ struct Upgrade
     }
 
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().at(0).toString(); }
-
-private:
-    mutable std::mutex m_logLock;
-    QVector<QByteArray> m_log;
 };
 
 } // namespace
