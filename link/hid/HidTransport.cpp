@@ -117,12 +117,17 @@ bool HidTransport::open(const QString& path)
         ::close(lockFd);
         return false;
     }
+    attach(device, lockFd);
+    return true;
+}
+
+void HidTransport::attach(hid_device* device, int lockFd)
+{
     m_device = device;
     m_lockFd = lockFd;
     m_writer.start(device);
     m_open = true;
     purge();
-    return true;
 }
 
 void HidTransport::purge()

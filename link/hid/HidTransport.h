@@ -46,6 +46,12 @@ public:
 
     bool monitorsUdev() const { return m_monitor != nullptr; }
 
+protected:
+    // The last step of open(), on a closed transport: takes the device over,
+    // with the descriptor that holds the node's lock (-1: none). A test's
+    // stand-in for hidapi comes in here, where there is no hidraw node to claim.
+    void attach(hid_device_* device, int lockFd);
+
 private:
     void pollDevices();
     void drain();

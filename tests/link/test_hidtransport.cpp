@@ -9,6 +9,7 @@
 
 #include "HidTransport.h"
 #include "LinkState.h"
+#include "ThreadState.h"
 
 #include <QFile>
 #include <QSettings>
@@ -25,7 +26,6 @@
 #include <mutex>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace vqd;
@@ -63,23 +63,6 @@ QByteArray patternReport(quint8 seed)
 template <typename T> bool finished(const std::future<T>& future)
 {
     return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
-pid_t threadId()
-{
-    return pid_t(::syscall(SYS_gettid));
-}
-
-// True once thread `tid` of this process sleeps in the kernel: a read under
-// way waits there for input. Nothing else says that a read is really blocked.
-bool sleepsInKernel(pid_t tid)
-{
-    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
-    if (tid == 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray fields = stat.readAll();
-    const int nameEnd = fields.lastIndexOf(')'); // the state follows the thread's name
-    return nameEnd > 0 && fields.size() > nameEnd + 2 && fields[nameEnd + 2] == 'S';
 }
 
 // Waits until the read under way in thread `reader` is seen sleeping in the
